@@ -1,0 +1,241 @@
+// The platform operations the system uses: the one seam between the system's code
+// and AppKit, Foundation, Core Foundation, the File Manager and the Objective-C
+// exception runtime.
+//
+// The system includes this header and nothing else of the platform. On this
+// machine the stand-in library (platform/standin) implements it; a Cocoa build
+// implements the same declarations with real messages.
+//
+// Objective-C semantics hold at the seam:
+//  - a message to no object (nil, a null NSObjectRef) does nothing and answers
+//    0, NO, nil or 0.0;
+//  - Booleans are AppKit's BOOL, a signed char;
+//  - geometry is single precision (CGFloat is float on 32-bit Intel);
+//  - NSUInteger is 32 bits wide.
+//
+// Core Foundation and File Manager calls keep their platform names and
+// signatures, so that a real build can take them straight from the frameworks
+// (define PLATFORM_SYSTEM_CORE_FOUNDATION to include the system's headers).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// ---- Objective-C objects --------------------------------------------------
+
+typedef struct PlatformObject* NSObjectRef;  // any object, `id`; null is nil
+typedef NSObjectRef NSWindowRef;
+typedef NSObjectRef NSScreenRef;
+typedef NSObjectRef NSToolbarRef;
+typedef NSObjectRef NSMenuRef;
+typedef NSObjectRef NSApplicationRef;
+typedef NSObjectRef NSExceptionRef;
+typedef NSObjectRef NSStringRef;  // toll-free the same object as a CFStringRef
+typedef NSObjectRef NSURLRef;     // toll-free the same object as a CFURLRef
+typedef NSObjectRef NSClassRef;   // a class object; it answers messages too
+typedef const struct PlatformSelector* SELRef;
+
+typedef signed char PlatformBOOL;  // BOOL
+typedef uint32_t PlatformUInteger; // NSUInteger
+
+struct PlatformRect {  // NSRect: origin is the lower-left corner
+  float x;
+  float y;
+  float width;
+  float height;
+};
+
+// Selectors are registered by name; the same name gives the same selector.
+SELRef PlatformSelector(const char* name);
+
+// ---- Foundation -----------------------------------------------------------
+
+// respondsToSelector:, sent to an instance or to a class object.
+PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector);
+// autorelease: hands the object to the current autorelease pool; nil answers nil.
+NSObjectRef NSObject_autorelease(NSObjectRef object);
+
+// The NSException class object.
+NSClassRef NSException_class(void);
+NSStringRef NSException_name(NSExceptionRef exception);
+NSStringRef NSException_reason(NSExceptionRef exception);
+NSObjectRef NSException_userInfo(NSExceptionRef exception);
+
+// Class methods that the companion plugin part adds to NSException. Sent to a
+// class that does not answer them, they raise the platform's unrecognised-selector
+// exception, as a real runtime does.
+NSObjectRef NSException_GetInstancesDictionaryQVR(void);
+void NSException_PrepareNSExceptionQVR(void);
+void* NSException_NewNSExceptionQVR(NSExceptionRef exception);  // a host object or null
+
+// NSLog: one entry in the system log. The format is printf-like with %@ for an
+// object (its description; nil prints as "(null)").
+void PlatformLog(const char* format, ...);
+
+// The constant empty string @"".
+NSStringRef NSString_empty(void);
+// [NSURL fileURLWithPath:], autoreleased; nil for a nil path.
+NSURLRef NSURL_fileURLWithPath(NSStringRef path);
+
+// ---- The exception runtime ------------------------------------------------
+
+// Runs body(context) inside an exception frame of the current thread and answers
+// the object raised to that frame, or nil when the body finished. A language-level
+// (C++) exception passing through the frame leaves the frame and unwinds on.
+NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context);
+// Whether the object is an instance of the class or of one of its subclasses.
+PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object);
+// Raises the object to the next outer frame of the current thread.
+[[noreturn]] void PlatformExceptionThrow(NSObjectRef object);
+
+// ---- AppKit ---------------------------------------------------------------
+
+PlatformRect NSWindow_frame(NSWindowRef window);
+void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformBOOL display);
+void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame,
+                                       PlatformBOOL display, PlatformBOOL animate);
+PlatformRect NSWindow_contentRectForFrameRect(NSWindowRef window, PlatformRect frame);
+PlatformRect NSWindow_frameRectForContentRect(NSWindowRef window, PlatformRect content);
+NSScreenRef NSWindow_screen(NSWindowRef window);
+float NSWindow_backingScaleFactor(NSWindowRef window);
+
+PlatformBOOL NSWindow_isZoomed(NSWindowRef window);
+void NSWindow_zoom(NSWindowRef window, NSObjectRef sender);
+PlatformBOOL NSWindow_isMiniaturized(NSWindowRef window);
+void NSWindow_miniaturize(NSWindowRef window, NSObjectRef sender);
+void NSWindow_deminiaturize(NSWindowRef window, NSObjectRef sender);
+PlatformUInteger NSWindow_styleMask(NSWindowRef window);
+void NSWindow_setStyleMask(NSWindowRef window, PlatformUInteger mask);
+PlatformBOOL NSWindow_isDocumentEdited(NSWindowRef window);
+void NSWindow_setDocumentEdited(NSWindowRef window, PlatformBOOL edited);
+
+void NSWindow_setRepresentedFilename(NSWindowRef window, NSStringRef path);
+NSStringRef NSWindow_representedFilename(NSWindowRef window);
+
+PlatformBOOL NSWindow_ignoresMouseEvents(NSWindowRef window);
+void NSWindow_setIgnoresMouseEvents(NSWindowRef window, PlatformBOOL value);
+PlatformBOOL NSWindow_showsToolbarButton(NSWindowRef window);
+void NSWindow_setShowsToolbarButton(NSWindowRef window, PlatformBOOL value);
+PlatformBOOL NSWindow_hasShadow(NSWindowRef window);
+void NSWindow_setHasShadow(NSWindowRef window, PlatformBOOL value);
+PlatformBOOL NSWindow_canBecomeVisibleWithoutLogin(NSWindowRef window);
+void NSWindow_setCanBecomeVisibleWithoutLogin(NSWindowRef window, PlatformBOOL value);
+
+NSToolbarRef NSWindow_toolbar(NSWindowRef window);
+PlatformBOOL NSToolbar_isVisible(NSToolbarRef toolbar);
+void NSToolbar_setVisible(NSToolbarRef toolbar, PlatformBOOL visible);
+
+float NSWindow_alphaValue(NSWindowRef window);
+void NSWindow_setAlphaValue(NSWindowRef window, float alpha);
+void NSWindow_setOpaque(NSWindowRef window, PlatformBOOL opaque);
+
+PlatformRect NSScreen_visibleFrame(NSScreenRef screen);
+
+// NSApp, the shared application object.
+NSApplicationRef NSApp_shared(void);
+NSMenuRef NSApplication_mainMenu(NSApplicationRef app);
+float NSMenu_menuBarHeight(NSMenuRef menu);
+
+}  // extern "C"
+
+// ---- Core Foundation and the File Manager ---------------------------------
+
+#if defined(PLATFORM_SYSTEM_CORE_FOUNDATION)
+#include <CoreFoundation/CoreFoundation.h>
+#include <CoreServices/CoreServices.h>
+#else
+extern "C" {
+
+typedef const void* CFTypeRef;
+typedef const struct __CFAllocator* CFAllocatorRef;
+typedef const struct __CFString* CFStringRef;
+typedef struct __CFString* CFMutableStringRef;
+typedef const struct __CFURL* CFURLRef;
+typedef int32_t CFIndex;  // long on 32-bit Intel
+typedef uint16_t UniChar;
+typedef unsigned char Boolean;
+typedef uint8_t UInt8;
+typedef uint16_t UInt16;
+typedef int16_t SInt16;
+typedef uint32_t UInt32;
+typedef int16_t OSErr;
+typedef UInt32 FSCatalogInfoBitmap;
+
+struct CFRange {
+  CFIndex location;
+  CFIndex length;
+};
+
+#define kCFAllocatorDefault ((CFAllocatorRef) nullptr)
+
+typedef CFIndex CFStringNormalizationForm;
+enum { kCFStringNormalizationFormD = 0, kCFStringNormalizationFormKD = 1,
+       kCFStringNormalizationFormC = 2, kCFStringNormalizationFormKC = 3 };
+typedef CFIndex CFURLPathStyle;
+enum { kCFURLPOSIXPathStyle = 0 };
+
+enum : FSCatalogInfoBitmap { kFSCatInfoNone = 0x00000000, kFSCatInfoNodeID = 0x00000010 };
+enum : UInt32 { fsRtDirID = 2 };
+enum : OSErr { noErr = 0, nsvErr = -35, fnfErr = -43, paramErr = -50 };
+
+// An opaque reference to an existing file-system object.
+struct FSRef {
+  UInt8 hidden[80];
+};
+
+// A name of up to 255 UTF-16 code units.
+struct HFSUniStr255 {
+  UInt16 length;
+  UniChar unicode[255];
+};
+
+// The older file specification: volume, parent directory id and a Pascal name.
+#pragma pack(push, 2)
+struct FSSpec {
+  SInt16 vRefNum;
+  int32_t parID;
+  unsigned char name[64];
+};
+#pragma pack(pop)
+
+// The catalogue record; the system reads only nodeID.
+struct FSCatalogInfo {
+  UInt16 nodeFlags;
+  SInt16 volume;
+  UInt32 parentDirID;
+  UInt32 nodeID;
+  UInt8 reserved[132];
+};
+
+CFTypeRef CFRetain(CFTypeRef object);
+void CFRelease(CFTypeRef object);
+
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
+                                         CFIndex numChars);
+CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength,
+                                             CFStringRef string);
+void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form);
+CFIndex CFStringGetLength(CFStringRef string);
+void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer);
+
+CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const FSRef* ref);
+Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);
+CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef url,
+                                               CFStringRef pathComponent,
+                                               Boolean isDirectory);
+CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef alloc, CFURLRef url);
+CFStringRef CFURLCopyLastPathComponent(CFURLRef url);
+CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle);
+
+OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo,
+                       FSCatalogInfo* catalogInfo, HFSUniStr255* outName,
+                       FSSpec* fsSpec, FSRef* parentRef);
+
+}  // extern "C"
+#endif
+
+static_assert(sizeof(PlatformRect) == 16);
+static_assert(sizeof(FSRef) == 80);
+static_assert(sizeof(HFSUniStr255) == 512);
+static_assert(sizeof(FSSpec) == 70);

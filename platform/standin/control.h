@@ -1,0 +1,138 @@
+// The stand-in's test-control side: make windows, screens and strings, inject
+// exceptions into the next (or Nth) send of a selector, read each object's message
+// log and the system log, count live objects, drain the autorelease pool.
+// Used by the tests, the benchmarks and the host simulator; never by the system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace standin {
+
+// Puts the stand-in back to its state at load: no windows, no screens, no main
+// menu, no injected exceptions, empty system log, empty autorelease pool. Class
+// methods added at run time are removed.
+void reset();
+
+// ---- Windows, screens, the application ----
+
+struct ScreenConfig {
+  PlatformRect frame{0, 0, 1440, 900};
+  PlatformRect visibleFrame{0, 0, 1440, 878};
+};
+NSScreenRef makeScreen(const ScreenConfig& config);
+
+enum class ToolbarState { None, Shown, Hidden };
+
+struct WindowConfig {
+  PlatformRect frame{100, 100, 400, 300};
+  PlatformUInteger styleMask = 0x000F;  // titled, closable, miniaturisable, resizable
+  NSScreenRef screen = nullptr;         // none: the window lies on no screen
+  std::optional<float> backingScaleFactor = 1.0f;  // nullopt: does not answer backingScaleFactor
+  ToolbarState toolbar = ToolbarState::None;
+  bool zoomed = false;
+  bool miniaturized = false;
+};
+// A titled window's title bar height, which separates its frame from its content rect.
+constexpr float kTitleBarHeight = 22.0f;
+
+NSWindowRef makeWindow(const WindowConfig& config);
+void destroyWindow(NSWindowRef window);
+
+struct WindowState {
+  PlatformRect frame;
+  PlatformUInteger styleMask;
+  bool hasScreen;
+  bool answersBackingScaleFactor;
+  float backingScaleFactor;
+  bool zoomed;
+  bool miniaturized;
+  bool documentEdited;
+  bool hasShadow;
+  bool ignoresMouseEvents;
+  bool showsToolbarButton;
+  bool canBecomeVisibleWithoutLogin;
+  ToolbarState toolbar;
+  float alphaValue;
+  bool opaque;
+  std::string representedFilename;  // UTF-8
+};
+WindowState windowState(NSWindowRef window);
+// The whole state on one line, for people ("frame=(100,100,400,300) mask=0xF ...").
+std::string describeWindow(NSWindowRef window);
+
+// The main menu of NSApp: present with a menu bar height, or absent.
+void setMainMenu(std::optional<float> menuBarHeight);
+
+// ---- Message logs ----
+
+struct Message {
+  std::string selector;
+  std::string arguments;  // e.g. "15" for setStyleMask:, "(0,40,600,400) 1 0" for setFrame:display:animate:
+};
+std::vector<Message> messageLog(NSObjectRef object);
+void clearMessageLog(NSObjectRef object);
+// Selectors only, in order, for quick assertions.
+std::vector<std::string> selectorsSent(NSObjectRef object);
+NSObjectRef applicationObject();  // NSApp
+NSClassRef exceptionClass();      // the NSException class object
+
+// ---- Exceptions ----
+
+enum class RaiseKind { NSException, Subclass, Foreign };
+struct RaiseSpec {
+  RaiseKind kind = RaiseKind::NSException;
+  std::string name = "NSInternalInconsistencyException";
+  std::string reason = "injected";
+  std::optional<std::string> userInfo;  // nullopt: nil user info
+};
+// The nth send (1 = the next one) of the selector to the object raises; target
+// null means any receiver. One injection fires once.
+void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpec& spec,
+                 int nth = 1);
+void clearInjections();
+// Objects the stand-in can raise; each one is autoreleased.
+NSExceptionRef makeException(const RaiseSpec& spec);
+bool isForeignObject(NSObjectRef object);
+// The exception's name and reason as UTF-8 ("" for nil).
+std::string exceptionName(NSObjectRef exception);
+std::string exceptionReason(NSObjectRef exception);
+
+// Called when an object is raised with no frame on the thread to catch it, where
+// a real runtime would terminate the process. The default handler aborts.
+typedef void (*UncaughtHandler)(NSObjectRef object);
+void setUncaughtHandler(UncaughtHandler handler);
+
+// ---- Class methods added at run time ----
+
+typedef NSObjectRef (*ClassMethodFunction)(NSObjectRef argument);
+void addClassMethod(NSClassRef cls, const std::string& selector, ClassMethodFunction function);
+void removeClassMethod(NSClassRef cls, const std::string& selector);
+
+// ---- The system log (NSLog) ----
+
+std::vector<std::string> systemLog();  // one entry per call, without a trailing newline
+void clearSystemLog();
+void setSystemLogEcho(bool toStderr);  // on by default
+
+// ---- Strings, URLs, objects ----
+
+NSStringRef makeString(const std::string& utf8);  // autoreleased
+std::string stringValue(NSStringRef string);     // UTF-8; "" for nil
+std::u16string stringUnits(NSStringRef string);  // UTF-16 code units
+int32_t liveObjectCount();                       // stand-in objects alive (CF objects included)
+void drainAutoreleasePool();
+
+// ---- The File Manager, for the host's side ----
+
+// An FSRef for an existing file-system object; false when it does not exist.
+bool fsRefForPath(const std::string& path, FSRef* ref);
+// The path an FSRef designates; nullopt for an invalid one.
+std::optional<std::string> pathForFSRef(const FSRef* ref);
+std::optional<std::string> pathForFSSpec(const FSSpec* spec);
+
+}  // namespace standin
