@@ -1,0 +1,43 @@
+// Strings and URLs of the stand-in, shared by its Foundation and Core Foundation
+// parts. An NSString is toll-free the same object as a CFString, an NSURL the same
+// object as a CFURL. Internal to the stand-in.
+#pragma once
+
+#include <string>
+
+#include "platform/standin/object.h"
+
+// NSString / CFString: UTF-16 code units, as the platform keeps them.
+struct StringObject : PlatformObject {
+  StringObject(standin::Class* cls, std::u16string text)
+      : PlatformObject(cls), units(std::move(text)) {}
+  std::string description() const override;  // the text as UTF-8
+  std::u16string units;
+};
+
+// NSURL / CFURL: a file URL, kept as its POSIX path (UTF-8).
+struct URLObject : PlatformObject {
+  URLObject(standin::Class* cls, std::string filePath)
+      : PlatformObject(cls), path(std::move(filePath)) {}
+  std::string description() const override;  // "file://" + path
+  std::string path;
+};
+
+namespace standin {
+
+Class* stringClass();  // NSString (CFString)
+Class* urlClass();     // NSURL (CFURL)
+
+// New objects with a retain count of 1 (the caller owns them; not autoreleased).
+StringObject* newString(std::u16string units);
+StringObject* newStringUTF8(const std::string& utf8);
+URLObject* newURL(std::string path);
+
+// The object as a string or URL, or null when it is nil or of another class.
+StringObject* asString(const void* object);
+URLObject* asURL(const void* object);
+
+std::u16string utf16(const std::string& utf8);
+std::string utf8(const std::u16string& units);
+
+}  // namespace standin
