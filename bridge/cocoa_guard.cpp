@@ -1,0 +1,84 @@
+// The call guard and the exception bridge to the host.
+#include "bridge/cocoa_guard.h"
+
+#include "bridge/host_entry.h"
+
+namespace {
+
+// What the companion plugin part answered to GetInstancesDictionaryQVR; only its
+// nil test is ever read.
+NSObjectRef instances = nullptr;
+
+// The three answers that make up the log line, nil until each has been had.
+struct ExceptionText {
+  NSExceptionRef exception;
+  NSStringRef name;
+  NSStringRef reason;
+  NSObjectRef userInfo;
+};
+
+void ReadExceptionText(void* context) {
+  auto* text = static_cast<ExceptionText*>(context);
+  text->name = NSException_name(text->exception);
+  text->reason = NSException_reason(text->exception);
+  text->userInfo = NSException_userInfo(text->exception);
+}
+
+struct HostExceptionRequest {
+  NSExceptionRef exception;
+  REALobject hostException;
+};
+
+// Without the companion part's NewNSExceptionQVR: there is no host object to raise.
+void MakeHostException(void* context) {
+  auto* request = static_cast<HostExceptionRequest*>(context);
+  if (!NSObject_respondsToSelector(NSException_class(), PlatformSelector("NewNSExceptionQVR:"))) {
+    return;
+  }
+  request->hostException =
+      static_cast<REALobject>(NSException_NewNSExceptionQVR(request->exception));
+}
+
+}  // namespace
+
+extern "C" {
+
+void CocoaInit(void) {
+  static bool ExceptionsInitialized = false;
+  if (instances == nullptr &&
+      NSObject_respondsToSelector(NSException_class(), PlatformSelector("GetInstancesDictionaryQVR"))) {
+    instances = NSException_GetInstancesDictionaryQVR();
+  }
+  if (!ExceptionsInitialized &&
+      NSObject_respondsToSelector(NSException_class(), PlatformSelector("PrepareNSExceptionQVR"))) {
+    NSException_PrepareNSExceptionQVR();
+    ExceptionsInitialized = true;
+  }
+}
+
+// Runs outside the guard's frame, so each of its own messages runs in a frame of
+// its own: whatever they raise in turn is dropped here and never reaches the host.
+// The line is logged once whatever happens, with nil for any answer not had.
+void RaiseNSExceptionQVR(NSExceptionRef exception) {
+  ExceptionText text{exception, nullptr, nullptr, nullptr};
+  PlatformExceptionTry(ReadExceptionText, &text);
+  PlatformLog("A %@: %@, Info: %@\n", text.name, text.reason, text.userInfo);
+
+  HostExceptionRequest request{exception, nullptr};
+  PlatformExceptionTry(MakeHostException, &request);
+  if (request.hostException == nullptr) return;
+  REALRaiseException(request.hostException);
+  REALUnlockObject(request.hostException);
+}
+
+}  // extern "C"
+
+void CocoaGuardFrame(void (*body)(void*), void* context) {
+  NSObjectRef raised = PlatformExceptionTry(body, context);
+  if (raised == nullptr) return;
+  if (PlatformExceptionMatch(NSException_class(), raised)) {
+    RaiseNSExceptionQVR(raised);
+    return;
+  }
+  PlatformExceptionThrow(raised);
+}

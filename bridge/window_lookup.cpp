@@ -1,0 +1,14 @@
+// The NSWindow behind a host Window: the host's integer property "Handle".
+#include <cstdint>
+
+#include "bridge/cocoa_guard.h"
+#include "bridge/host_entry.h"
+
+extern "C" NSWindowRef REALGetWindowHandleNSWindow(REALwindowStruct* window) {
+  CocoaInit();
+  int32_t handle = 0;
+  if (!REALGetPropValueInt32(reinterpret_cast<REALobject>(window), "Handle", &handle)) {
+    return nullptr;
+  }
+  return reinterpret_cast<NSWindowRef>(static_cast<intptr_t>(handle));
+}
