@@ -89,7 +89,7 @@ class Host {
   HostFolderItem* makeFolderItem(const std::string& path);
 
   // Host exceptions raised through "RuntimeRaiseException", oldest first. The host
-  // holds one reference to each until takeRaisedExceptions() hands them back.
+  // holds one reference to each until releaseRaisedExceptions() gives them back.
   const std::vector<HostException*>& raisedExceptions() const { return raised_; }
   void releaseRaisedExceptions();
   // Called at the moment an exception is raised (hostsim prints it).
@@ -118,6 +118,7 @@ class Host {
   void (*raiseListener_)(const HostException&, void*) = nullptr;
   void* raiseContext_ = nullptr;
   void* library_ = nullptr;
+  bool companionInstalled_ = false;
   std::string copyPath_;
 };
 

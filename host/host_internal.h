@@ -1,0 +1,30 @@
+// Pieces of the simulated host that its source files share; not for users of the
+// simulator (they use host.h).
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace hostsim {
+
+// The address of the host's entry point of that name for a host with these
+// options, before withholding is applied; null for a name this host does not have.
+void* EntryPointAddress(const std::string& name, const HostOptions& options);
+
+// The record version the host reads: as announced, or 9 when nothing was announced.
+int32_t EffectiveRecordVersion(const Registration& registration);
+
+// Decoding of what the plugin hands over, in the layout of the record version.
+RegisteredMethod DecodeMethod(const REALmethodDefinition* row);
+RegisteredDefinition DecodeClass(const void* record, int32_t recordVersion);
+RegisteredDefinition DecodeModule(const void* record, int32_t recordVersion);
+
+// The companion plugin part: its class methods on NSException, or none.
+void InstallCompanion(HostOptions::Companion mode);
+void RemoveCompanion();
+
+// A double as the shortest text that reads back as the same value ("nan" for NaN).
+std::string FormatDouble(double value);
+
+}  // namespace hostsim

@@ -1,0 +1,46 @@
+// hostsim: a simulated host for the plugin. Dispatches to its subcommands.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/commands.h"
+
+namespace {
+
+struct Subcommand {
+  const char* name;
+  int (*function)(int argc, char** argv);
+  const char* help;
+};
+
+const Subcommand kSubcommands[] = {
+    {"inspect", InspectCommand, "load a plugin and show what it registered with the host"},
+    {"run", RunCommand, "load a plugin and run a host script against it"},
+};
+
+void Usage(FILE* out) {
+  std::fputs("usage: hostsim COMMAND [OPTIONS]...\n\ncommands:\n", out);
+  for (const Subcommand& command : kSubcommands) {
+    std::fprintf(out, "  %-10s %s\n", command.name, command.help);
+  }
+  std::fputs("\n'hostsim COMMAND --help' describes a command's options.\n", out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("hostsim: no command given (see hostsim --help)\n", stderr);
+    return 2;
+  }
+  std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    Usage(stdout);
+    return 0;
+  }
+  for (const Subcommand& command : kSubcommands) {
+    if (name == command.name) return command.function(argc - 1, argv + 1);
+  }
+  std::fprintf(stderr, "hostsim: unknown command '%s' (see hostsim --help)\n", name.c_str());
+  return 2;
+}
