@@ -1,0 +1,93 @@
+#include "plugin/entry.h"
+
+#include "plugin/legacy.h"
+#include "plugin/module_rewrite.h"
+#include "plugin/tables.h"
+
+extern "C" {
+
+double rbversion_rbversion = 0.0;
+int32_t CurrentREALControlVersion = 13;
+const char* gpartname = nullptr;
+
+}  // extern "C"
+
+namespace {
+
+struct VersionThreshold {
+  double atLeast;
+  int32_t recordVersion;
+};
+
+// Checked in order; the first threshold the host version reaches wins.
+constexpr VersionThreshold kVersionTable[] = {
+    {2013.04, 13},
+    {2013.03, 12},
+    {2013.0, 11},
+    {2012.0, 10},
+};
+constexpr int32_t kOldestRecordVersion = 9;
+
+constexpr double kFirstModuleHost = 2013.0;
+constexpr double kFirstClassExtensionHostAgain = 3000.0;
+
+typedef double (*GetVersionProc)(void);
+typedef void (*RegisterPluginVersionProc)(int32_t);
+
+// The two start-up entry points are asked for once, straight from the resolver.
+void* AskResolver(const char* name) { return gResolver != nullptr ? gResolver(name) : nullptr; }
+
+void RegisterWindowsClass() {
+  if (CurrentREALControlVersion >= 10) {
+    windowsClass.version = CurrentREALControlVersion;
+    REALRegisterClassExtension(&windowsClass);
+  } else {
+    RegisterLegacyWindowsClass();
+  }
+}
+
+void RegisterGlobalMethods() {
+  for (REALmethodDefinition& row : globalMethods) REALRegisterMethod(&row);
+}
+
+}  // namespace
+
+int32_t RecordVersionFor(double hostVersion) {
+  for (const VersionThreshold& row : kVersionTable) {
+    if (hostVersion >= row.atLeast) return row.recordVersion;
+  }
+  return kOldestRecordVersion;
+}
+
+RegistrationRoute RouteFor(double hostVersion) {
+  if (hostVersion >= kFirstClassExtensionHostAgain || hostVersion < kFirstModuleHost) {
+    return RegistrationRoute::ClassExtension;
+  }
+  return RegistrationRoute::Module;
+}
+
+extern "C" void REALPluginMain(REALResolver resolver) {
+  gResolver = resolver;
+
+  if (auto getVersion = reinterpret_cast<GetVersionProc>(AskResolver("REALGetRBVersion"))) {
+    rbversion_rbversion = getVersion();
+  }
+  CurrentREALControlVersion = RecordVersionFor(rbversion_rbversion);
+
+  if (auto announce = reinterpret_cast<RegisterPluginVersionProc>(AskResolver("RegisterPluginVersion"))) {
+    announce(CurrentREALControlVersion);
+  }
+  gpartname = "Window";
+
+  if (RouteFor(rbversion_rbversion) == RegistrationRoute::ClassExtension) {
+    RegisterWindowsClass();
+  } else {
+    BuildAndRegisterExtensionModule();
+  }
+
+  if (RouteFor(rbversion_rbversion) == RegistrationRoute::ClassExtension) {
+    RegisterGlobalMethods();
+  } else {
+    BuildAndRegisterGlobalsModule();
+  }
+}

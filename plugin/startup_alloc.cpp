@@ -1,0 +1,13 @@
+#include "plugin/startup_alloc.h"
+
+#include <cstdlib>
+#include <cstring>
+
+StartupAllocator gStartupAlloc = &calloc;
+
+char* StartupCopyString(const char* text) {
+  size_t size = strlen(text) + 1;
+  char* copy = static_cast<char*>(StartupAlloc(size, 1));
+  if (copy != nullptr) memcpy(copy, text, size);
+  return copy;
+}
