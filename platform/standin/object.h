@@ -22,6 +22,8 @@ struct Class {
   Class* superclass = nullptr;
   std::vector<std::string> instanceSelectors;   // what respondsToSelector: answers YES for
   std::map<std::string, ClassMethod> classMethods;
+  // Class methods added at run time (control.h addClassMethod); reset() removes them.
+  std::map<std::string, NSObjectRef (*)(NSObjectRef argument)> addedClassMethods;
   PlatformObject* object = nullptr;             // the class object, for messages to the class
 
   bool isKindOf(const Class* other) const;      // this class or a subclass of it
@@ -44,11 +46,27 @@ struct PlatformObject {
   PlatformObject& operator=(const PlatformObject&) = delete;
 
   virtual std::string description() const;
+  // What respondsToSelector: answers; by default the instance selectors of the class.
+  virtual bool respondsTo(const std::string& selector) const;
 
   standin::Class* isa;
   int32_t retainCount = 1;
+  bool permanent = false;  // lives as long as the process; not in liveObjectCount()
   std::vector<standin::MessageRecord> messages;
 };
+
+namespace standin {
+
+// A class object: the receiver of class messages (respondsToSelector: answers for
+// the class methods of the class and its superclasses).
+struct ClassObject : PlatformObject {
+  explicit ClassObject(Class* represented);
+  std::string description() const override;
+  bool respondsTo(const std::string& selector) const override;
+  Class* represents;
+};
+
+}  // namespace standin
 
 namespace standin {
 
@@ -61,6 +79,20 @@ void retain(PlatformObject* object);
 void release(PlatformObject* object);  // destroys the object at zero
 void autorelease(PlatformObject* object);
 int32_t liveObjectCount();             // objects made and not yet destroyed
+// Takes the object out of reference counting and out of liveObjectCount(): class
+// objects, NSApp, its main menu and the constant empty string are permanent.
+void makePermanent(PlatformObject* object);
+void drainPool();                      // releases every object in the autorelease pool
+
+Class* objectClass();  // NSObject
+Class* metaClass();    // the class of every class object
+
+const char* selectorName(SELRef selector);  // "" for null
+// Raises NSInvalidArgumentException "-[Class sel]: unrecognized selector sent to
+// instance 0x..." ("+[...] ... to class" for a class object).
+[[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector);
+// Whether message logs are kept (on by default; benchmarks may turn them off).
+void setMessageLogging(bool enabled);
 
 // Every message send goes through here: logs the message on the receiver and
 // raises an injected exception when one is due. Answers false for nil (then the
@@ -71,6 +103,29 @@ bool receive(PlatformObject* receiver, const char* selector, const std::string& 
 std::string formatBool(PlatformBOOL value);
 std::string formatFloat(float value);
 std::string formatRect(const PlatformRect& rect);
-std::string formatObject(const PlatformObject* object);
+std::string formatObject(const PlatformObject* object);  // description, or "nil"
+std::string formatUInteger(PlatformUInteger value);       // decimal
+std::string formatSelector(SELRef selector);              // the selector's name
+
+// The arguments of one message, each formatted as above, separated by one space.
+inline std::string formatArgument(PlatformBOOL value) { return formatBool(value); }
+inline std::string formatArgument(float value) { return formatFloat(value); }
+inline std::string formatArgument(const PlatformRect& value) { return formatRect(value); }
+inline std::string formatArgument(const PlatformObject* value) { return formatObject(value); }
+inline std::string formatArgument(PlatformUInteger value) { return formatUInteger(value); }
+inline std::string formatArgument(SELRef value) { return formatSelector(value); }
+inline std::string formatArguments() { return ""; }
+template <typename First, typename... Rest>
+std::string formatArguments(const First& first, const Rest&... rest) {
+  std::string text = formatArgument(first);
+  ((text += ' ', text += formatArgument(rest)), ...);
+  return text;
+}
+
+// receive() with the arguments formatted only when there is a receiver.
+template <typename... Args>
+bool send(PlatformObject* receiver, const char* selector, const Args&... args) {
+  return receiver != nullptr && receive(receiver, selector, formatArguments(args...));
+}
 
 }  // namespace standin

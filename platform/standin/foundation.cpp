@@ -1,0 +1,318 @@
+// Foundation: selectors, respondsToSelector:, autorelease, class methods added at
+// run time (the companion part's three messages), NSLog and the system log,
+// strings and file URLs.
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "platform/standin/control.h"
+#include "platform/standin/internal.h"
+#include "platform/standin/strings.h"
+
+struct PlatformSelector {
+  std::string name;
+};
+using SelectorRecord = struct PlatformSelector;
+
+namespace standin {
+namespace {
+
+std::vector<std::string> gSystemLog;
+bool gSystemLogEcho = true;
+
+// Sends a class message to NSException and runs the class method added for it;
+// raises unrecognised selector when no class method answers it.
+template <typename... Args>
+NSObjectRef sendAddedClassMethod(const char* selector, NSObjectRef argument, const Args&... logged) {
+  auto* cls = static_cast<ClassObject*>(nsExceptionClass()->object);
+  send(cls, selector, logged...);
+  for (const Class* c = cls->represents; c != nullptr; c = c->superclass) {
+    auto it = c->addedClassMethods.find(selector);
+    if (it != c->addedClassMethods.end()) return it->second(argument);
+  }
+  raiseUnrecognised(cls, selector);
+}
+
+// ---- printf-like formatting with %@ ----
+
+template <typename T>
+std::string formatOne(const std::string& spec, T value) {
+  int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+  if (size < 0) return "";
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  std::snprintf(text.data(), text.size(), spec.c_str(), value);
+  text.resize(static_cast<size_t>(size));
+  return text;
+}
+
+// One conversion whose spec (flags, width, precision, length) is already read.
+std::string formatConversion(const std::string& spec, const std::string& length, char conversion,
+                             va_list& args) {
+  switch (conversion) {
+    case '@': return formatObjectForLog(va_arg(args, PlatformObject*));
+    case 'd': case 'i':
+      if (length == "ll" || length == "q" || length == "j") return formatOne(spec, va_arg(args, long long));
+      if (length == "l" || length == "z" || length == "t") return formatOne(spec, va_arg(args, long));
+      return formatOne(spec, va_arg(args, int));
+    case 'u': case 'o': case 'x': case 'X':
+      if (length == "ll" || length == "q" || length == "j")
+        return formatOne(spec, va_arg(args, unsigned long long));
+      if (length == "l" || length == "z" || length == "t") return formatOne(spec, va_arg(args, unsigned long));
+      return formatOne(spec, va_arg(args, unsigned int));
+    case 'c': return formatOne(spec, va_arg(args, int));
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+      if (length == "L") return formatOne(spec, va_arg(args, long double));
+      return formatOne(spec, va_arg(args, double));
+    case 's': {
+      const char* text = va_arg(args, const char*);
+      return text ? formatOne(spec, text) : "(null)";
+    }
+    case 'p': return formatOne(spec, va_arg(args, void*));
+    case 'n': (void)va_arg(args, void*); return "";  // writes nothing back
+    default: return spec;
+  }
+}
+
+std::string formatLog(const char* format, va_list& args) {
+  std::string out;
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') { out += *p; continue; }
+    if (p[1] == '%') { out += '%'; ++p; continue; }
+    std::string spec = "%";
+    ++p;
+    while (*p != '\0' && std::string("-+ #0'").find(*p) != std::string::npos) spec += *p++;
+    for (int part = 0; part < 2; ++part) {  // width, then precision after '.'
+      if (part == 1) {
+        if (*p != '.') break;
+        spec += *p++;
+      }
+      if (*p == '*') { spec += std::to_string(va_arg(args, int)); ++p; }
+      while (*p >= '0' && *p <= '9') spec += *p++;
+    }
+    std::string length;
+    while (*p != '\0' && std::string("hlLqzjt").find(*p) != std::string::npos) length += *p++;
+    if (*p == '\0') break;
+    out += formatConversion(spec + length + *p, length, *p, args);
+  }
+  return out;
+}
+
+void appendUTF8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void appendUTF16(std::u16string& out, char32_t c) {
+  if (c < 0x10000) {
+    out += static_cast<char16_t>(c);
+  } else {
+    c -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (c >> 10));
+    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
+}  // namespace
+
+std::string formatObjectForLog(const PlatformObject* object) {
+  return object == nullptr ? "(null)" : object->description();
+}
+
+// ---- UTF-8 and UTF-16; malformed input becomes U+FFFD ----
+
+std::u16string utf16(const std::string& utf8Text) {
+  std::u16string out;
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8Text.data());
+  size_t n = utf8Text.size();
+  for (size_t i = 0; i < n;) {
+    unsigned char lead = s[i];
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+    bool ok = extra >= 0;
+    for (int k = 1; ok && k <= extra; ++k) {
+      if (i + k >= n || (s[i + k] & 0xC0) != 0x80) ok = false;
+      else c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    static const char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (ok && (c < kMinimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
+    appendUTF16(out, ok ? c : 0xFFFD);
+    i += ok ? static_cast<size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
+std::string utf8(const std::u16string& units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;  // a lone surrogate
+    }
+    appendUTF8(out, c);
+  }
+  return out;
+}
+
+// ---- Strings and URLs ----
+
+Class* stringClass() {
+  static Class* c = defineClass("NSString", objectClass(), {"length"});
+  return c;
+}
+
+Class* urlClass() {
+  static Class* c = defineClass("NSURL", objectClass(), {"path"});
+  return c;
+}
+
+StringObject* newString(std::u16string units) { return new StringObject(stringClass(), std::move(units)); }
+
+StringObject* newStringUTF8(const std::string& utf8Text) { return newString(utf16(utf8Text)); }
+
+URLObject* newURL(std::string path) { return new URLObject(urlClass(), std::move(path)); }
+
+StringObject* asString(const void* object) {
+  return dynamic_cast<StringObject*>(static_cast<PlatformObject*>(const_cast<void*>(object)));
+}
+
+URLObject* asURL(const void* object) {
+  return dynamic_cast<URLObject*>(static_cast<PlatformObject*>(const_cast<void*>(object)));
+}
+
+NSStringRef makeString(const std::string& utf8Text) {
+  StringObject* string = newStringUTF8(utf8Text);
+  autorelease(string);
+  return string;
+}
+
+std::string stringValue(NSStringRef string) {
+  if (string == nullptr) return "";
+  StringObject* s = asString(string);
+  return s ? utf8(s->units) : string->description();
+}
+
+std::u16string stringUnits(NSStringRef string) {
+  StringObject* s = asString(string);
+  return s ? s->units : std::u16string();
+}
+
+// ---- Class methods added at run time ----
+
+void addClassMethod(NSClassRef cls, const std::string& selector, ClassMethodFunction function) {
+  if (auto* classObject = dynamic_cast<ClassObject*>(cls)) {
+    classObject->represents->addedClassMethods[selector] = function;
+  }
+}
+
+void removeClassMethod(NSClassRef cls, const std::string& selector) {
+  if (auto* classObject = dynamic_cast<ClassObject*>(cls)) {
+    classObject->represents->addedClassMethods.erase(selector);
+  }
+}
+
+// ---- The system log ----
+
+std::vector<std::string> systemLog() { return gSystemLog; }
+void clearSystemLog() { gSystemLog.clear(); }
+void setSystemLogEcho(bool toStderr) { gSystemLogEcho = toStderr; }
+
+const char* selectorName(SELRef selector) { return selector ? selector->name.c_str() : ""; }
+
+void resetFoundation() {
+  gSystemLog.clear();
+  NSString_empty()->messages.clear();
+  urlClass()->object->messages.clear();
+}
+
+void reset() {
+  resetAppKit();
+  resetFoundation();
+  resetObjects();
+}
+
+}  // namespace standin
+
+std::string StringObject::description() const { return standin::utf8(units); }
+
+std::string URLObject::description() const { return "file://" + path; }
+
+using namespace standin;
+
+extern "C" {
+
+SELRef PlatformSelector(const char* name) {
+  static std::mutex mutex;
+  static auto* selectors = new std::map<std::string, std::unique_ptr<SelectorRecord>>;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& slot = (*selectors)[name ? name : ""];
+  if (!slot) slot.reset(new SelectorRecord{name ? name : ""});
+  return slot.get();
+}
+
+PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector) {
+  if (!send(receiver, "respondsToSelector:", selector)) return 0;
+  return receiver->respondsTo(selectorName(selector)) ? 1 : 0;
+}
+
+NSObjectRef NSObject_autorelease(NSObjectRef object) {
+  if (!send(object, "autorelease")) return nullptr;
+  autorelease(object);
+  return object;
+}
+
+NSObjectRef NSException_GetInstancesDictionaryQVR(void) {
+  return sendAddedClassMethod("GetInstancesDictionaryQVR", nullptr);
+}
+
+void NSException_PrepareNSExceptionQVR(void) {
+  sendAddedClassMethod("PrepareNSExceptionQVR", nullptr);
+}
+
+void* NSException_NewNSExceptionQVR(NSExceptionRef exception) {
+  return sendAddedClassMethod("NewNSExceptionQVR:", exception, exception);
+}
+
+void PlatformLog(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string entry = format ? formatLog(format, args) : "";
+  va_end(args);
+  if (!entry.empty() && entry.back() == '\n') entry.pop_back();
+  gSystemLog.push_back(entry);
+  if (gSystemLogEcho) std::fprintf(stderr, "%s\n", entry.c_str());
+}
+
+NSStringRef NSString_empty(void) {
+  static StringObject* empty = [] {
+    StringObject* s = newString(u"");
+    makePermanent(s);
+    return s;
+  }();
+  return empty;
+}
+
+NSURLRef NSURL_fileURLWithPath(NSStringRef path) {
+  if (!send(urlClass()->object, "fileURLWithPath:", path) || path == nullptr) return nullptr;
+  URLObject* url = newURL(stringValue(path));
+  autorelease(url);
+  return url;
+}
+
+}  // extern "C"

@@ -1,0 +1,248 @@
+// The object model: classes, reference counting, the autorelease pool, the count
+// of live objects, and message receipt with its log and injected exceptions.
+#include "platform/standin/object.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "platform/standin/control.h"
+#include "platform/standin/internal.h"
+
+namespace standin {
+namespace {
+
+std::atomic<int32_t> gLiveObjects{0};
+std::vector<PlatformObject*> gPool;
+bool gMessageLogging = true;
+
+struct Injection {
+  NSObjectRef target;  // null: any receiver
+  std::string selector;
+  RaiseSpec spec;
+  int remaining;       // sends to go; fires when it reaches 0
+};
+std::vector<Injection> gInjections;
+
+std::map<std::string, std::unique_ptr<Class>>& classRegistry() {
+  static auto* registry = new std::map<std::string, std::unique_ptr<Class>>;
+  return *registry;
+}
+
+// Answers the injection due for this send, taking it out of the list; or nothing.
+std::optional<RaiseSpec> takeDueInjection(PlatformObject* receiver, const char* selector) {
+  for (auto it = gInjections.begin(); it != gInjections.end(); ++it) {
+    if ((it->target != nullptr && it->target != receiver) || it->selector != selector) continue;
+    if (--it->remaining > 0) continue;
+    RaiseSpec spec = it->spec;
+    gInjections.erase(it);
+    return spec;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Class::isKindOf(const Class* other) const {
+  for (const Class* c = this; c != nullptr; c = c->superclass) {
+    if (c == other) return true;
+  }
+  return false;
+}
+
+bool Class::respondsToInstanceSelector(const std::string& selector) const {
+  for (const Class* c = this; c != nullptr; c = c->superclass) {
+    for (const std::string& s : c->instanceSelectors) {
+      if (s == selector) return true;
+    }
+  }
+  return false;
+}
+
+Class* classNamed(const std::string& name) {
+  auto it = classRegistry().find(name);
+  return it == classRegistry().end() ? nullptr : it->second.get();
+}
+
+Class* defineClass(const std::string& name, Class* superclass,
+                   std::vector<std::string> instanceSelectors) {
+  auto& slot = classRegistry()[name];
+  if (!slot) {
+    slot = std::make_unique<Class>();
+    slot->name = name;
+    slot->superclass = superclass;
+    slot->instanceSelectors = std::move(instanceSelectors);
+    slot->object = new ClassObject(slot.get());
+    makePermanent(slot->object);
+  }
+  return slot.get();
+}
+
+Class* metaClass() {
+  // Made by hand: the class of class objects has no class object of its own.
+  static Class* meta = [] {
+    auto* c = new Class;
+    c->name = "Class";
+    c->instanceSelectors = {"respondsToSelector:", "description"};
+    return c;
+  }();
+  return meta;
+}
+
+Class* objectClass() {
+  static Class* c = defineClass("NSObject", nullptr,
+                                {"respondsToSelector:", "autorelease", "retain", "release",
+                                 "description"});
+  return c;
+}
+
+ClassObject::ClassObject(Class* represented) : PlatformObject(metaClass()), represents(represented) {}
+
+std::string ClassObject::description() const { return represents->name; }
+
+bool ClassObject::respondsTo(const std::string& selector) const {
+  for (const Class* c = represents; c != nullptr; c = c->superclass) {
+    if (c->classMethods.count(selector) != 0 || c->addedClassMethods.count(selector) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void retain(PlatformObject* object) {
+  if (object != nullptr && !object->permanent) ++object->retainCount;
+}
+
+void release(PlatformObject* object) {
+  if (object == nullptr || object->permanent) return;
+  if (--object->retainCount <= 0) delete object;
+}
+
+void autorelease(PlatformObject* object) {
+  if (object != nullptr && !object->permanent) gPool.push_back(object);
+}
+
+void drainPool() {
+  // Releasing may free objects that autorelease others in turn: drain until empty.
+  while (!gPool.empty()) {
+    std::vector<PlatformObject*> batch;
+    batch.swap(gPool);
+    for (PlatformObject* object : batch) release(object);
+  }
+}
+
+int32_t liveObjectCount() { return gLiveObjects.load(); }
+
+void makePermanent(PlatformObject* object) {
+  if (object != nullptr && !object->permanent) {
+    object->permanent = true;
+    --gLiveObjects;
+  }
+}
+
+void setMessageLogging(bool enabled) { gMessageLogging = enabled; }
+
+bool receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
+  if (receiver == nullptr) return false;
+  if (gMessageLogging) receiver->messages.push_back({selector, arguments});
+  if (!gInjections.empty()) {
+    if (auto spec = takeDueInjection(receiver, selector)) {
+      PlatformExceptionThrow(makeException(*spec));
+    }
+  }
+  return true;
+}
+
+[[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector) {
+  auto* cls = dynamic_cast<ClassObject*>(receiver);
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<void*>(receiver));
+  std::string reason = std::string(cls ? "+[" : "-[") +
+                       (cls ? cls->represents->name : receiver->isa->name) + " " + selector +
+                       "]: unrecognized selector sent to " + (cls ? "class " : "instance ") +
+                       address;
+  RaiseSpec spec;
+  spec.name = "NSInvalidArgumentException";
+  spec.reason = reason;
+  PlatformExceptionThrow(makeException(spec));
+}
+
+std::string formatBool(PlatformBOOL value) { return std::to_string(static_cast<int>(value)); }
+
+std::string formatFloat(float value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string formatRect(const PlatformRect& rect) {
+  return "(" + formatFloat(rect.x) + "," + formatFloat(rect.y) + "," + formatFloat(rect.width) +
+         "," + formatFloat(rect.height) + ")";
+}
+
+std::string formatObject(const PlatformObject* object) {
+  return object == nullptr ? "nil" : object->description();
+}
+
+std::string formatUInteger(PlatformUInteger value) { return std::to_string(value); }
+
+std::string formatSelector(SELRef selector) { return selectorName(selector); }
+
+// ---- Control: injections, logs, counts ----
+
+void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpec& spec, int nth) {
+  gInjections.push_back({target, selector, spec, nth < 1 ? 1 : nth});
+}
+
+void clearInjections() { gInjections.clear(); }
+
+std::vector<Message> messageLog(NSObjectRef object) {
+  std::vector<Message> log;
+  if (object == nullptr) return log;
+  for (const MessageRecord& record : object->messages) {
+    log.push_back({record.selector, record.arguments});
+  }
+  return log;
+}
+
+void clearMessageLog(NSObjectRef object) {
+  if (object != nullptr) object->messages.clear();
+}
+
+std::vector<std::string> selectorsSent(NSObjectRef object) {
+  std::vector<std::string> selectors;
+  if (object == nullptr) return selectors;
+  for (const MessageRecord& record : object->messages) selectors.push_back(record.selector);
+  return selectors;
+}
+
+void drainAutoreleasePool() { drainPool(); }
+
+void resetObjects() {
+  gInjections.clear();
+  drainPool();
+  for (auto& [name, cls] : classRegistry()) {
+    cls->addedClassMethods.clear();
+    cls->object->messages.clear();
+  }
+}
+
+}  // namespace standin
+
+PlatformObject::PlatformObject(standin::Class* cls) : isa(cls) { ++standin::gLiveObjects; }
+
+PlatformObject::~PlatformObject() {
+  if (!permanent) --standin::gLiveObjects;
+}
+
+std::string PlatformObject::description() const {
+  char text[64];
+  std::snprintf(text, sizeof text, ": %p>", static_cast<const void*>(this));
+  return "<" + isa->name + text;
+}
+
+bool PlatformObject::respondsTo(const std::string& selector) const {
+  return isa->respondsToInstanceSelector(selector);
+}
