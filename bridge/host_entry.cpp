@@ -1,8 +1,6 @@
 #include "bridge/host_entry.h"
 
-extern "C" {
-
-REALResolver gResolver = nullptr;
+REALResolver gResolver = nullptr;  // C linkage from its declaration
 
 namespace {
 
@@ -36,6 +34,8 @@ FolderItemFromParentFSRefProc pFolderItemFromParentFSRef = nullptr;
 FolderItemFromFSSpecProc pFolderItemFromFSSpec = nullptr;
 
 }  // namespace
+
+extern "C" {
 
 void REALRegisterModule(REALmoduleDefinition* module) {
   if (auto fn = Bind(pRegisterModule, "PluginRegisterModule")) fn(module);
