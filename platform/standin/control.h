@@ -88,7 +88,7 @@ struct RaiseSpec {
   RaiseKind kind = RaiseKind::NSException;
   std::string name = "NSInternalInconsistencyException";
   std::string reason = "injected";
-  std::optional<std::string> userInfo;  // nullopt: nil user info
+  std::optional<std::string> userInfo = std::nullopt;  // nullopt: nil user info
 };
 // The nth send (1 = the next one) of the selector to the object raises; target
 // null means any receiver. One injection fires once.

@@ -1,0 +1,356 @@
+// The stand-in platform behaves as the system relies on: nil receivers, message
+// logs, injected exceptions, the exception runtime, rect conversion, NSLog and
+// object lifetimes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/standin/control.h"
+
+using namespace standin;
+
+namespace {
+
+class StandinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset();
+    setSystemLogEcho(false);
+  }
+  void TearDown() override {
+    reset();
+    setUncaughtHandler(nullptr);
+    setSystemLogEcho(true);
+  }
+};
+
+// Runs f inside an exception frame; answers the raised object or nil.
+NSObjectRef tryRun(const std::function<void()>& f) {
+  return PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
+                              const_cast<std::function<void()>*>(&f));
+}
+
+float rectSum(PlatformRect r) { return r.x + r.y + r.width + r.height; }
+
+std::vector<float> values(PlatformRect r) { return {r.x, r.y, r.width, r.height}; }
+
+// ---- A message to nil ----
+
+struct NilCase {
+  const char* selector;
+  std::function<double()> send;  // sends to nil; answers the result as a number
+};
+
+const NilCase kNilCases[] = {
+    {"frame", [] { return rectSum(NSWindow_frame(nullptr)); }},
+    {"setFrame:display:", [] { NSWindow_setFrame_display(nullptr, {1, 2, 3, 4}, 1); return 0.0; }},
+    {"setFrame:display:animate:",
+     [] { NSWindow_setFrame_display_animate(nullptr, {1, 2, 3, 4}, 1, 1); return 0.0; }},
+    {"contentRectForFrameRect:",
+     [] { return rectSum(NSWindow_contentRectForFrameRect(nullptr, {1, 2, 3, 40})); }},
+    {"frameRectForContentRect:",
+     [] { return rectSum(NSWindow_frameRectForContentRect(nullptr, {1, 2, 3, 40})); }},
+    {"screen", [] { return NSWindow_screen(nullptr) ? 1.0 : 0.0; }},
+    {"backingScaleFactor", [] { return NSWindow_backingScaleFactor(nullptr); }},
+    {"isZoomed", [] { return NSWindow_isZoomed(nullptr); }},
+    {"zoom:", [] { NSWindow_zoom(nullptr, nullptr); return 0.0; }},
+    {"isMiniaturized", [] { return NSWindow_isMiniaturized(nullptr); }},
+    {"miniaturize:", [] { NSWindow_miniaturize(nullptr, nullptr); return 0.0; }},
+    {"deminiaturize:", [] { NSWindow_deminiaturize(nullptr, nullptr); return 0.0; }},
+    {"styleMask", [] { return NSWindow_styleMask(nullptr); }},
+    {"setStyleMask:", [] { NSWindow_setStyleMask(nullptr, 15); return 0.0; }},
+    {"isDocumentEdited", [] { return NSWindow_isDocumentEdited(nullptr); }},
+    {"setDocumentEdited:", [] { NSWindow_setDocumentEdited(nullptr, 1); return 0.0; }},
+    {"setRepresentedFilename:",
+     [] { NSWindow_setRepresentedFilename(nullptr, NSString_empty()); return 0.0; }},
+    {"representedFilename", [] { return NSWindow_representedFilename(nullptr) ? 1.0 : 0.0; }},
+    {"ignoresMouseEvents", [] { return NSWindow_ignoresMouseEvents(nullptr); }},
+    {"setIgnoresMouseEvents:", [] { NSWindow_setIgnoresMouseEvents(nullptr, 1); return 0.0; }},
+    {"showsToolbarButton", [] { return NSWindow_showsToolbarButton(nullptr); }},
+    {"setShowsToolbarButton:", [] { NSWindow_setShowsToolbarButton(nullptr, 1); return 0.0; }},
+    {"hasShadow", [] { return NSWindow_hasShadow(nullptr); }},
+    {"setHasShadow:", [] { NSWindow_setHasShadow(nullptr, 1); return 0.0; }},
+    {"canBecomeVisibleWithoutLogin", [] { return NSWindow_canBecomeVisibleWithoutLogin(nullptr); }},
+    {"setCanBecomeVisibleWithoutLogin:",
+     [] { NSWindow_setCanBecomeVisibleWithoutLogin(nullptr, 1); return 0.0; }},
+    {"toolbar", [] { return NSWindow_toolbar(nullptr) ? 1.0 : 0.0; }},
+    {"isVisible", [] { return NSToolbar_isVisible(nullptr); }},
+    {"setVisible:", [] { NSToolbar_setVisible(nullptr, 1); return 0.0; }},
+    {"alphaValue", [] { return NSWindow_alphaValue(nullptr); }},
+    {"setAlphaValue:", [] { NSWindow_setAlphaValue(nullptr, 0.5f); return 0.0; }},
+    {"setOpaque:", [] { NSWindow_setOpaque(nullptr, 0); return 0.0; }},
+    {"visibleFrame", [] { return rectSum(NSScreen_visibleFrame(nullptr)); }},
+    {"mainMenu", [] { return NSApplication_mainMenu(nullptr) ? 1.0 : 0.0; }},
+    {"menuBarHeight", [] { return NSMenu_menuBarHeight(nullptr); }},
+    {"respondsToSelector:",
+     [] { return NSObject_respondsToSelector(nullptr, PlatformSelector("frame")); }},
+    {"autorelease", [] { return NSObject_autorelease(nullptr) ? 1.0 : 0.0; }},
+    {"name", [] { return NSException_name(nullptr) ? 1.0 : 0.0; }},
+    {"reason", [] { return NSException_reason(nullptr) ? 1.0 : 0.0; }},
+    {"userInfo", [] { return NSException_userInfo(nullptr) ? 1.0 : 0.0; }},
+};
+
+// A nil send answers zero and is no send at all: an injection waiting for any
+// receiver of the selector does not fire.
+TEST_F(StandinTest, MessageToNilAnswersZeroAndIsNotASend) {
+  for (const NilCase& c : kNilCases) {
+    SCOPED_TRACE(c.selector);
+    raiseOnSend(nullptr, c.selector, RaiseSpec{});
+    double answer = -1;
+    EXPECT_EQ(tryRun([&] { answer = c.send(); }), nullptr);
+    EXPECT_EQ(answer, 0.0);
+    clearInjections();
+  }
+}
+
+// ---- Message logs ----
+
+struct LogCase {
+  std::function<void(NSWindowRef)> send;
+  const char* selector;
+  const char* arguments;
+};
+
+const LogCase kLogCases[] = {
+    {[](NSWindowRef w) { NSWindow_setFrame_display_animate(w, {0, 40, 600, 400}, 1, 0); },
+     "setFrame:display:animate:", "(0,40,600,400) 1 0"},
+    {[](NSWindowRef w) { NSWindow_setFrame_display(w, {-10.75f, 22.5f, 640.5f, 0.1f}, 1); },
+     "setFrame:display:", "(-10.75,22.5,640.5,0.1) 1"},
+    {[](NSWindowRef w) { NSWindow_setStyleMask(w, 0x8000000F); }, "setStyleMask:", "2147483663"},
+    {[](NSWindowRef w) { NSWindow_styleMask(w); }, "styleMask", ""},
+    {[](NSWindowRef w) { NSWindow_zoom(w, nullptr); }, "zoom:", "nil"},
+    {[](NSWindowRef w) { NSWindow_setDocumentEdited(w, -1); }, "setDocumentEdited:", "-1"},
+    {[](NSWindowRef w) { NSWindow_setAlphaValue(w, 0.1f); }, "setAlphaValue:", "0.1"},
+    {[](NSWindowRef w) { NSWindow_setRepresentedFilename(w, makeString("/tmp/a b")); },
+     "setRepresentedFilename:", "/tmp/a b"},
+    {[](NSWindowRef w) { NSObject_respondsToSelector(w, PlatformSelector("backingScaleFactor")); },
+     "respondsToSelector:", "backingScaleFactor"},
+};
+
+TEST_F(StandinTest, MessagesAreLoggedOnTheReceiverWithTheirArguments) {
+  for (const LogCase& c : kLogCases) {
+    SCOPED_TRACE(c.selector);
+    NSWindowRef window = makeWindow({});
+    c.send(window);
+    std::vector<Message> log = messageLog(window);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].selector, c.selector);
+    EXPECT_EQ(log[0].arguments, c.arguments);
+    destroyWindow(window);
+  }
+}
+
+TEST_F(StandinTest, WindowStateFollowsTheMessages) {
+  NSWindowRef window = makeWindow({.toolbar = ToolbarState::Shown});
+  NSWindow_zoom(window, nullptr);
+  NSWindow_miniaturize(window, nullptr);
+  NSWindow_setRepresentedFilename(window, makeString("/tmp/x"));
+  NSToolbar_setVisible(NSWindow_toolbar(window), 0);
+  WindowState state = windowState(window);
+  EXPECT_TRUE(state.zoomed);
+  EXPECT_TRUE(state.miniaturized);
+  EXPECT_EQ(state.representedFilename, "/tmp/x");
+  EXPECT_EQ(state.toolbar, ToolbarState::Hidden);
+  NSWindow_zoom(window, nullptr);
+  EXPECT_EQ(NSWindow_isZoomed(window), 0);
+  EXPECT_EQ(stringValue(NSWindow_representedFilename(window)), "/tmp/x");
+}
+
+// ---- Injected exceptions ----
+
+TEST_F(StandinTest, InjectionFiresOnTheNthMatchingSendOnceAfterLogging) {
+  NSWindowRef window = makeWindow({});
+  raiseOnSend(window, "styleMask", RaiseSpec{.reason = "second"}, 2);
+  EXPECT_EQ(tryRun([&] { NSWindow_styleMask(window); }), nullptr);
+  EXPECT_EQ(tryRun([&] { NSWindow_frame(window); }), nullptr);  // other selectors do not count
+  NSObjectRef raised = tryRun([&] { NSWindow_styleMask(window); });
+  ASSERT_NE(raised, nullptr);
+  EXPECT_EQ(exceptionReason(raised), "second");
+  EXPECT_EQ(tryRun([&] { NSWindow_styleMask(window); }), nullptr);  // fired once
+  EXPECT_EQ(selectorsSent(window),
+            (std::vector<std::string>{"styleMask", "frame", "styleMask", "styleMask"}));
+}
+
+TEST_F(StandinTest, InjectionForATargetIgnoresOtherReceiversAndAnyMatchesAll) {
+  NSWindowRef first = makeWindow({});
+  NSWindowRef second = makeWindow({});
+  raiseOnSend(first, "hasShadow", RaiseSpec{});
+  EXPECT_EQ(tryRun([&] { NSWindow_hasShadow(second); }), nullptr);
+  EXPECT_NE(tryRun([&] { NSWindow_hasShadow(first); }), nullptr);
+  raiseOnSend(nullptr, "hasShadow", RaiseSpec{});
+  EXPECT_NE(tryRun([&] { NSWindow_hasShadow(second); }), nullptr);
+}
+
+// ---- The exception runtime ----
+
+TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {
+  NSWindowRef window = makeWindow({});
+  raiseOnSend(window, "frame",
+              RaiseSpec{.name = "NSRangeException", .reason = "bad", .userInfo = "{k = v;}"});
+  NSObjectRef raised = tryRun([&] { NSWindow_frame(window); });
+  ASSERT_NE(raised, nullptr);
+  EXPECT_EQ(stringValue(NSException_name(raised)), "NSRangeException");
+  EXPECT_EQ(stringValue(NSException_reason(raised)), "bad");
+  PlatformLog("%@", NSException_userInfo(raised));
+  EXPECT_EQ(systemLog(), std::vector<std::string>{"{k = v;}"});
+}
+
+TEST_F(StandinTest, TryAnswersNilWhenTheBodyFinishes) {
+  bool ran = false;
+  EXPECT_EQ(tryRun([&] { ran = true; }), nullptr);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(StandinTest, LanguageExceptionsPassThroughAndLeaveTheFrame) {
+  struct Marker {};
+  EXPECT_THROW(tryRun([] { throw Marker{}; }), Marker);
+  // The frame is gone: a raise now finds no frame on this thread.
+  static NSObjectRef uncaught;
+  uncaught = nullptr;
+  setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw Marker{}; });
+  NSExceptionRef e = makeException({});
+  EXPECT_THROW(PlatformExceptionThrow(e), Marker);
+  EXPECT_EQ(uncaught, e);
+}
+
+TEST_F(StandinTest, NestedFrameRethrowReachesTheOuterFrame) {
+  NSExceptionRef e = makeException({});
+  NSObjectRef inner = nullptr;
+  NSObjectRef outer = tryRun([&] {
+    inner = tryRun([&] { PlatformExceptionThrow(e); });
+    PlatformExceptionThrow(inner);
+  });
+  EXPECT_EQ(inner, e);
+  EXPECT_EQ(outer, e);
+}
+
+TEST_F(StandinTest, FramesBelongToTheirThread) {
+  static NSObjectRef uncaught;
+  uncaught = nullptr;
+  setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw 1; });
+  NSExceptionRef e = makeException({});
+  NSObjectRef caught = tryRun([&] {
+    std::thread other([&] {
+      try {
+        PlatformExceptionThrow(e);
+      } catch (int) {
+      }
+    });
+    other.join();
+  });
+  EXPECT_EQ(caught, nullptr);  // the main thread's frame did not catch it
+  EXPECT_EQ(uncaught, e);
+}
+
+struct MatchCase {
+  RaiseKind kind;
+  PlatformBOOL matchesNSException;
+  bool foreign;
+};
+
+TEST_F(StandinTest, MatchAcceptsTheClassAndSubclassesOnly) {
+  const MatchCase cases[] = {{RaiseKind::NSException, 1, false},
+                             {RaiseKind::Subclass, 1, false},
+                             {RaiseKind::Foreign, 0, true}};
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(makeException({.kind = c.kind})); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(PlatformExceptionMatch(NSException_class(), raised), c.matchesNSException);
+    EXPECT_EQ(isForeignObject(raised), c.foreign);
+  }
+  EXPECT_EQ(PlatformExceptionMatch(NSException_class(), NSException_class()), 0);
+  EXPECT_EQ(PlatformExceptionMatch(NSException_class(), nullptr), 0);
+}
+
+// ---- Unrecognised selectors and class methods added at run time ----
+
+TEST_F(StandinTest, WindowWithoutBackingScaleFactorDeclinesAndRaisesWhenSentIt) {
+  NSWindowRef old = makeWindow({.backingScaleFactor = std::nullopt});
+  NSWindowRef retina = makeWindow({.backingScaleFactor = 2.0f});
+  SELRef selector = PlatformSelector("backingScaleFactor");
+  EXPECT_EQ(NSObject_respondsToSelector(old, selector), 0);
+  EXPECT_EQ(NSObject_respondsToSelector(retina, selector), 1);
+  EXPECT_EQ(NSWindow_backingScaleFactor(retina), 2.0f);
+  NSObjectRef raised = tryRun([&] { NSWindow_backingScaleFactor(old); });
+  EXPECT_EQ(exceptionName(raised), "NSInvalidArgumentException");
+}
+
+NSObjectRef echoArgument(NSObjectRef argument) { return argument; }
+
+TEST_F(StandinTest, CompanionMessagesDispatchToAddedClassMethods) {
+  NSClassRef cls = NSException_class();
+  SELRef selector = PlatformSelector("NewNSExceptionQVR:");
+  NSExceptionRef e = makeException({});
+  EXPECT_EQ(NSObject_respondsToSelector(cls, selector), 0);
+  NSObjectRef raised = tryRun([&] { NSException_NewNSExceptionQVR(e); });
+  EXPECT_EQ(exceptionName(raised), "NSInvalidArgumentException");
+
+  addClassMethod(cls, "NewNSExceptionQVR:", echoArgument);
+  EXPECT_EQ(NSObject_respondsToSelector(cls, selector), 1);
+  EXPECT_EQ(NSException_NewNSExceptionQVR(e), static_cast<void*>(e));
+  EXPECT_EQ(selectorsSent(cls), (std::vector<std::string>{"respondsToSelector:",
+                                                          "NewNSExceptionQVR:",
+                                                          "respondsToSelector:",
+                                                          "NewNSExceptionQVR:"}));
+  reset();
+  EXPECT_EQ(NSObject_respondsToSelector(cls, selector), 0);
+}
+
+// ---- Rect conversion ----
+
+struct RectCase {
+  PlatformUInteger styleMask;
+  PlatformRect frame;
+  PlatformRect content;
+};
+
+TEST_F(StandinTest, ContentAndFrameRectsDifferByTheTitleBarOfTitledWindows) {
+  const RectCase cases[] = {
+      {0x000F, {100, 200, 500, 400}, {100, 200, 500, 400 - kTitleBarHeight}},
+      {0x0001, {-5.5f, 0, 10, 22}, {-5.5f, 0, 10, 0}},
+      {0x000E, {100, 200, 500, 400}, {100, 200, 500, 400}},
+      {0x0000, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(c.styleMask);
+    NSWindowRef window = makeWindow({.styleMask = c.styleMask});
+    PlatformRect content = NSWindow_contentRectForFrameRect(window, c.frame);
+    PlatformRect frame = NSWindow_frameRectForContentRect(window, c.content);
+    EXPECT_EQ(values(content), values(c.content));
+    EXPECT_EQ(values(frame), values(c.frame));
+  }
+}
+
+// ---- NSLog ----
+
+TEST_F(StandinTest, LogFormatsObjectsAndNilAndDropsTheTrailingNewline) {
+  NSExceptionRef e = makeException({});
+  PlatformLog("A %@: %@, Info: %@\n", NSException_name(e), NSException_reason(e),
+              NSException_userInfo(e));
+  PlatformLog("%d|%5.2f|%s|%s|%x|%%", -3, 2.5, "text", static_cast<const char*>(nullptr), 255u);
+  EXPECT_EQ(systemLog(),
+            (std::vector<std::string>{"A NSInternalInconsistencyException: injected, Info: (null)",
+                                      "-3| 2.50|text|(null)|ff|%"}));
+}
+
+// ---- Lifetimes ----
+
+TEST_F(StandinTest, LiveObjectsReturnToBaselineAfterDrain) {
+  NSWindowRef window = makeWindow({.toolbar = ToolbarState::Shown});
+  int32_t baseline = liveObjectCount();
+  NSWindow_setRepresentedFilename(window, makeString("/a"));
+  NSWindow_representedFilename(window);
+  NSURL_fileURLWithPath(makeString("/b"));
+  NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(makeException({.userInfo = "x"})); });
+  EXPECT_EQ(exceptionReason(raised), "injected");  // alive after extraction, until the drain
+  EXPECT_GT(liveObjectCount(), baseline);
+  drainAutoreleasePool();
+  EXPECT_EQ(liveObjectCount(), baseline);
+  reset();
+  EXPECT_EQ(liveObjectCount(), baseline - 2);  // the window and its toolbar
+}
+
+}  // namespace
