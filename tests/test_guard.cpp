@@ -1,0 +1,296 @@
+// The call guard, the exception bridge and the window lookup, through the plugin as
+// the simulated host loads and calls it. Each case loads a fresh copy, so the
+// companion-connection state starts anew.
+#include <gtest/gtest.h>
+
+#include "plugin_under_host.h"
+
+namespace {
+
+using testing_plugin::CallsNamed;
+using testing_plugin::Count;
+using testing_plugin::PluginUnderHost;
+
+typedef char (*Getter)(REALwindowStruct*);
+typedef void (*Setter)(REALwindowStruct*, char);
+typedef int32_t (*GlobalInteger)();
+
+const char* const kResizable = "IsResizableQVR";
+
+hostsim::HostOptions Options(hostsim::HostOptions::Companion companion =
+                                 hostsim::HostOptions::Companion::On) {
+  hostsim::HostOptions options = testing_plugin::OptionsFor(testing_plugin::kClassExtensionRoute);
+  options.companion = companion;
+  return options;
+}
+
+std::vector<std::string> ClassMessages() { return standin::selectorsSent(standin::exceptionClass()); }
+
+size_t HostExceptionsAlive(PluginUnderHost& plugin) {
+  return plugin.host().objects().liveCount(hostsim::HostObject::Kind::Exception);
+}
+
+// ---- One bridged exception: one log line, one host exception, references given back ----
+
+struct BridgeCase {
+  const char* label;
+  standin::RaiseSpec spec;
+  const char* logLine;
+};
+
+class BridgedException : public ::testing::TestWithParam<BridgeCase> {};
+
+TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef nsWindow = standin::makeWindow({});  // mask 0x000F: resizable
+  REALwindowStruct* window = plugin.window(nsWindow);
+  auto getResizable = plugin.function<Getter>(kResizable);
+  standin::raiseOnSend(nsWindow, "styleMask", GetParam().spec);
+
+  EXPECT_EQ(getResizable(window), 0);
+
+  EXPECT_EQ(standin::systemLog(), std::vector<std::string>{GetParam().logLine});
+  const auto& raised = plugin.host().raisedExceptions();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0]->name, GetParam().spec.name);
+  EXPECT_EQ(raised[0]->reason, GetParam().spec.reason);
+  EXPECT_EQ(CallsNamed(plugin.host(), "RuntimeRaiseException"), 1u);
+  EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 1u);
+  // The host now holds the only reference; once it lets go nothing is left.
+  EXPECT_EQ(raised[0]->references, 1);
+  plugin.host().releaseRaisedExceptions();
+  EXPECT_EQ(HostExceptionsAlive(plugin), 0u);
+  EXPECT_EQ(plugin.host().objects().overReleases(), 0u);
+  // The call after the bridged one works normally.
+  EXPECT_EQ(getResizable(window), 1);
+}
+
+standin::RaiseSpec Spec(standin::RaiseKind kind, std::optional<std::string> userInfo) {
+  standin::RaiseSpec spec;
+  spec.kind = kind;
+  spec.name = "NSRangeException";
+  spec.reason = "index 3 beyond bounds";
+  spec.userInfo = std::move(userInfo);
+  return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BridgedException,
+    ::testing::Values(
+        BridgeCase{"NSException", Spec(standin::RaiseKind::NSException, "{key = value}"),
+                   "A NSRangeException: index 3 beyond bounds, Info: {key = value}"},
+        BridgeCase{"Subclass", Spec(standin::RaiseKind::Subclass, "{key = value}"),
+                   "A NSRangeException: index 3 beyond bounds, Info: {key = value}"},
+        BridgeCase{"NilUserInfo", Spec(standin::RaiseKind::NSException, std::nullopt),
+                   "A NSRangeException: index 3 beyond bounds, Info: (null)"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Guard, ForeignObjectIsThrownOnUnchanged) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+  standin::RaiseSpec foreign;
+  foreign.kind = standin::RaiseKind::Foreign;
+  standin::raiseOnSend(nsWindow, "styleMask", foreign);
+
+  struct Call {
+    Getter get;
+    REALwindowStruct* window;
+    bool returned = false;
+  } call{plugin.function<Getter>(kResizable), window};
+  NSObjectRef caught = PlatformExceptionTry(
+      [](void* context) {
+        auto* c = static_cast<Call*>(context);
+        c->get(c->window);
+        c->returned = true;
+      },
+      &call);
+
+  EXPECT_FALSE(call.returned);
+  EXPECT_TRUE(standin::isForeignObject(caught));
+  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(plugin.host().raisedExceptions().empty());
+  EXPECT_EQ(plugin.host().objects().made(), 1u);  // the window only
+}
+
+// ---- Messages of the bridge itself that raise in turn stay inside the bridge ----
+
+TEST(Guard, ExceptionWhileReadingTheExceptionIsContained) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, "{k = v}"));
+  standin::raiseOnSend(nullptr, "reason", Spec(standin::RaiseKind::NSException, std::nullopt));
+
+  EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
+
+  // Logged once, with what could be had; the host exception still follows.
+  EXPECT_EQ(standin::systemLog(),
+            std::vector<std::string>{"A NSRangeException: (null), Info: (null)"});
+  EXPECT_EQ(plugin.host().raisedExceptions().size(), 1u);
+  plugin.host().releaseRaisedExceptions();
+  EXPECT_EQ(HostExceptionsAlive(plugin), 0u);
+}
+
+TEST(Guard, ExceptionFromTheCompanionIsContained) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+  standin::raiseOnSend(standin::exceptionClass(), "NewNSExceptionQVR:",
+                       Spec(standin::RaiseKind::NSException, std::nullopt));
+
+  EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
+
+  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_TRUE(plugin.host().raisedExceptions().empty());
+  EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 0u);
+  EXPECT_EQ(HostExceptionsAlive(plugin), 0u);
+}
+
+// ---- The companion part: present, absent, answering nil ----
+
+TEST(Companion, ConnectsOnceAndThenSendsNothingMore) {
+  PluginUnderHost plugin(Options());
+  auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
+  menuBarHeight();
+  EXPECT_EQ(ClassMessages(), (std::vector<std::string>{"respondsToSelector:", "GetInstancesDictionaryQVR",
+                                                       "respondsToSelector:", "PrepareNSExceptionQVR"}));
+  standin::clearMessageLog(standin::exceptionClass());
+  menuBarHeight();
+  EXPECT_TRUE(ClassMessages().empty());
+}
+
+TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
+  PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
+  auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
+  for (int call = 0; call < 2; ++call) {
+    standin::clearMessageLog(standin::exceptionClass());
+    menuBarHeight();
+    EXPECT_EQ(ClassMessages(), (std::vector<std::string>{"respondsToSelector:", "respondsToSelector:"}));
+  }
+
+  standin::setMainMenu(22.0f);
+  standin::raiseOnSend(nullptr, "menuBarHeight", Spec(standin::RaiseKind::NSException, std::nullopt));
+  EXPECT_EQ(menuBarHeight(), 0);
+  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_TRUE(plugin.host().raisedExceptions().empty());
+  EXPECT_EQ(CallsNamed(plugin.host(), "RuntimeRaiseException"), 0u);
+  EXPECT_EQ(plugin.host().objects().made(), 0u);
+}
+
+TEST(Companion, NilInstancesAreAskedAgainWhilePrepareIsSentOnce) {
+  PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Nil));
+  auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
+  for (int call = 0; call < 3; ++call) menuBarHeight();
+  EXPECT_EQ(Count(ClassMessages(), "GetInstancesDictionaryQVR"), 3u);
+  EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
+}
+
+TEST(Companion, NilHostExceptionLeavesOnlyTheLogLine) {
+  PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Nil));
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+  EXPECT_EQ(plugin.function<Getter>("HasNoTitleBarQVR")(window), 1);  // inverted neutral
+  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_TRUE(plugin.host().raisedExceptions().empty());
+  EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 0u);
+}
+
+// ---- Host entry points withheld ----
+
+TEST(HostEntries, WithoutRaiseTheExceptionIsLoggedAndItsObjectGivenBack) {
+  hostsim::HostOptions options = Options();
+  options.withheld = {"RuntimeRaiseException"};
+  PluginUnderHost plugin(options);
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+
+  EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
+  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_TRUE(plugin.host().raisedExceptions().empty());
+  EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 1u);
+  EXPECT_EQ(plugin.host().objects().made(), 2u);  // the window and the host exception
+  EXPECT_EQ(HostExceptionsAlive(plugin), 0u);
+  EXPECT_EQ(plugin.host().objects().overReleases(), 0u);
+}
+
+TEST(HostEntries, WithoutUnlockTheReferenceIsKept) {
+  hostsim::HostOptions options = Options();
+  options.withheld = {"REALUnlockObject"};
+  PluginUnderHost plugin(options);
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+
+  EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
+  ASSERT_EQ(plugin.host().raisedExceptions().size(), 1u);
+  EXPECT_EQ(plugin.host().raisedExceptions()[0]->references, 2);  // the host's and the bridge's
+  plugin.host().releaseRaisedExceptions();
+  EXPECT_EQ(HostExceptionsAlive(plugin), 1u);
+  EXPECT_EQ(plugin.host().objects().overReleases(), 0u);
+}
+
+TEST(HostEntries, WithoutPropertyReadThereIsNoWindowButTheCompanionIsConnected) {
+  hostsim::HostOptions options = Options();
+  options.withheld = {"REALGetPropValueInt"};
+  PluginUnderHost plugin(options);
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(nsWindow);
+
+  EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
+  plugin.setter<Setter>(kResizable)(window, 0);
+  EXPECT_TRUE(standin::selectorsSent(nsWindow).empty());
+  EXPECT_EQ(standin::windowState(nsWindow).styleMask, 0x000Fu);
+  EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
+  // Asked again at each lookup, since a missing entry is stored as null.
+  EXPECT_EQ(Count(plugin.host().resolverQuestions(), "REALGetPropValueInt"), 2u);
+}
+
+// ---- The "Handle" property ----
+
+struct HandleCase {
+  const char* label;
+  bool readFails;
+  bool zeroHandle;
+  bool found;
+};
+
+class WindowHandle : public ::testing::TestWithParam<HandleCase> {};
+
+TEST_P(WindowHandle, GivesTheWindowOnlyForATrueAnswerWithAnAddress) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef nsWindow = standin::makeWindow({});
+  REALwindowStruct* window = plugin.window(GetParam().zeroHandle ? nullptr : nsWindow);
+  plugin.hostWindow(window)->handleReadFails = GetParam().readFails;
+
+  EXPECT_EQ(plugin.function<Getter>(kResizable)(window), GetParam().found ? 1 : 0);
+  plugin.setter<Setter>(kResizable)(window, 0);
+  EXPECT_EQ(standin::windowState(nsWindow).styleMask, GetParam().found ? 0x0007u : 0x000Fu);
+  EXPECT_EQ(CallsNamed(plugin.host(), "REALGetPropValueInt"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WindowHandle,
+                         ::testing::Values(HandleCase{"Valid", false, false, true},
+                                           HandleCase{"ReadFails", true, false, false},
+                                           HandleCase{"Zero", false, true, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(WindowHandleLookup, AsksTheHostAfreshAtEveryCall) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef first = standin::makeWindow({});
+  standin::WindowConfig untitled;
+  untitled.styleMask = 0x0000;
+  NSWindowRef second = standin::makeWindow(untitled);
+  REALwindowStruct* window = plugin.window(first);
+  auto getResizable = plugin.function<Getter>(kResizable);
+
+  EXPECT_EQ(getResizable(window), 1);
+  plugin.hostWindow(window)->handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(second));
+  EXPECT_EQ(getResizable(window), 0);
+  EXPECT_EQ(standin::selectorsSent(second), std::vector<std::string>{"styleMask"});
+}
+
+}  // namespace
