@@ -98,6 +98,7 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
     *error = "cannot load " + pluginPath + ": " + OneLine(dlerror());
     return false;
   }
+  loadedPath_ = path;
   auto main = reinterpret_cast<PluginMain>(dlsym(library_, "REALPluginMain"));
   if (main == nullptr) {
     *error = pluginPath + " has no REALPluginMain";

@@ -74,6 +74,9 @@ class Host {
   // message for a missing file or a library without REALPluginMain.
   bool load(const std::string& pluginPath, std::string* error);
 
+  // The file the dynamic loader mapped: the private copy, or the plugin itself.
+  const std::string& loadedPath() const { return loadedPath_; }
+
   const HostOptions& options() const { return options_; }
   HostOptions& options() { return options_; }  // withhold or release names after load
   const Registration& registration() const { return registration_; }
@@ -120,6 +123,7 @@ class Host {
   void* library_ = nullptr;
   bool companionInstalled_ = false;
   std::string copyPath_;
+  std::string loadedPath_;
 };
 
 }  // namespace hostsim
