@@ -78,6 +78,9 @@ std::vector<Message> messageLog(NSObjectRef object);
 void clearMessageLog(NSObjectRef object);
 // Selectors only, in order, for quick assertions.
 std::vector<std::string> selectorsSent(NSObjectRef object);
+// Whether sends are logged at all (on by default; reset() leaves it as it is).
+// Long benchmark runs turn it off so that logs do not grow without bound.
+void setMessageLogging(bool enabled);
 NSObjectRef applicationObject();  // NSApp
 NSClassRef exceptionClass();      // the NSException class object
 
