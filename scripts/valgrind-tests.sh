@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the host-level test programs of a build (default build/) once under valgrind
-# memcheck: any invalid access, use of uninitialised bytes or definitely lost block
-# fails the run. hostsim processes that a test starts are checked as well.
+# memcheck, in parallel: any invalid access, use of uninitialised bytes or
+# definitely lost block fails the run. hostsim processes that a test starts are
+# checked as well.
 #
 #   scripts/valgrind-tests.sh [build-dir]
 set -euo pipefail
@@ -11,32 +12,43 @@ programs=(test_host_inspect test_hostsim_run test_window_features test_folder_it
           test_fault_matrix test_regressions)
 
 valgrind_args=(--tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite
-               --leak-check=full --track-origins=yes --num-callers=30 -q
+               --leak-check=full --num-callers=30 -q
+               --suppressions="$root/scripts/valgrind.supp"
                --trace-children=yes "--trace-children-skip=*/sh,*/bash,*/env,*/cp,*/cmp,*/diff")
 
-ran=0
-failed=()
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+names=()
+pids=()
 for name in "${programs[@]}"; do
   binary="$build/tests/$name"
   [ -x "$binary" ] || continue
-  ran=$((ran + 1))
-  start=$SECONDS
-  log=$(mktemp)
-  if valgrind "${valgrind_args[@]}" "$binary" --gtest_brief=1 >"$log" 2>&1; then
-    printf 'valgrind %-24s ok   %4ds  %s\n' "$name" $((SECONDS - start)) \
-      "$(grep -E '^\[  PASSED  \]' "$log" | tail -1)"
-  else
-    printf 'valgrind %-24s FAIL %4ds\n' "$name" $((SECONDS - start))
-    cat "$log"
-    failed+=("$name")
-  fi
-  rm -f "$log"
+  names+=("$name")
+  ( start=$SECONDS
+    rc=0
+    valgrind "${valgrind_args[@]}" "$binary" --gtest_brief=1 >"$logs/$name.log" 2>&1 || rc=$?
+    echo "$rc $((SECONDS - start))" >"$logs/$name.rc" ) &
+  pids+=($!)
 done
 
-if [ "$ran" -eq 0 ]; then
+if [ ${#names[@]} -eq 0 ]; then
   echo "valgrind: none of the host-level test programs is built in $build" >&2
   exit 1
 fi
+for pid in "${pids[@]}"; do wait "$pid"; done
+
+failed=()
+for name in "${names[@]}"; do
+  read -r rc seconds <"$logs/$name.rc"
+  if [ "$rc" -eq 0 ]; then
+    printf 'valgrind %-22s ok   %4ds  %s\n' "$name" "$seconds" \
+      "$(grep -E '^\[  PASSED  \]' "$logs/$name.log" | tail -1)"
+  else
+    printf 'valgrind %-22s FAIL %4ds (exit %s)\n' "$name" "$seconds" "$rc"
+    cat "$logs/$name.log"
+    failed+=("$name")
+  fi
+done
 if [ ${#failed[@]} -ne 0 ]; then
   echo "valgrind: errors in ${failed[*]}" >&2
   exit 1
