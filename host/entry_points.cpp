@@ -48,6 +48,7 @@ void NoteRoute(Registration& registration, const char* route) {
 
 void RegisterClassExtension(REALclassDefinition* definition) {
   Host& host = Current();
+  HoldForProcess(definition);
   Registration& registration = host.mutableRegistration();
   RegisteredDefinition decoded = DecodeClass(definition, EffectiveRecordVersion(registration));
   host.record("PluginRegisterClassExtension", CountText(decoded));
@@ -57,6 +58,7 @@ void RegisterClassExtension(REALclassDefinition* definition) {
 
 void RegisterMethod(REALmethodDefinition* row) {
   Host& host = Current();
+  HoldForProcess(row);
   Registration& registration = host.mutableRegistration();
   RegisteredMethod decoded = DecodeMethod(row);
   host.record("PluginRegisterMethod", decoded.declaration);
@@ -67,6 +69,7 @@ void RegisterMethod(REALmethodDefinition* row) {
 
 void RegisterModule(REALmoduleDefinition* module) {
   Host& host = Current();
+  HoldForProcess(module);
   Registration& registration = host.mutableRegistration();
   RegisteredDefinition decoded = DecodeModule(module, EffectiveRecordVersion(registration));
   host.record("PluginRegisterModule", CountText(decoded));

@@ -65,12 +65,19 @@ Host::Host(HostOptions options) : options_(std::move(options)) { gCurrentHost = 
 Host::~Host() {
   releaseRaisedExceptions();
   if (companionInstalled_) RemoveCompanion();
-  if (library_ != nullptr) dlclose(library_);
+  // A plugin stays loaded for the life of the process, as in the host: what it
+  // registered (its static records and what they point at) must stay valid.
   if (!copyPath_.empty()) unlink(copyPath_.c_str());
   if (gCurrentHost == this) gCurrentHost = nullptr;
 }
 
 Host* Host::current() { return gCurrentHost; }
+
+// Never freed: the host holds what a plugin registers until the process ends.
+void HoldForProcess(const void* record) {
+  static auto* held = new std::vector<const void*>();
+  held->push_back(record);
+}
 
 bool Host::load(const std::string& pluginPath, std::string* error) {
   std::string ignored;
@@ -102,6 +109,8 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
   auto main = reinterpret_cast<PluginMain>(dlsym(library_, "REALPluginMain"));
   if (main == nullptr) {
     *error = pluginPath + " has no REALPluginMain";
+    dlclose(library_);
+    library_ = nullptr;
     return false;
   }
   gCurrentHost = this;

@@ -15,6 +15,10 @@ void* EntryPointAddress(const std::string& name, const HostOptions& options);
 // The record version the host reads: as announced, or 9 when nothing was announced.
 int32_t EffectiveRecordVersion(const Registration& registration);
 
+// Keeps a registered record reachable for the rest of the process, as the host
+// holds what a plugin registers until the process ends.
+void HoldForProcess(const void* record);
+
 // Decoding of what the plugin hands over, in the layout of the record version.
 RegisteredMethod DecodeMethod(const REALmethodDefinition* row);
 RegisteredDefinition DecodeClass(const void* record, int32_t recordVersion);

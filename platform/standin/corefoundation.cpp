@@ -1,0 +1,138 @@
+// Core Foundation of the stand-in: reference counting, CFString as UTF-16 code
+// units and CFURL file URLs. A CFString is the same object as an NSString, a CFURL
+// the same object as an NSURL (strings.h); both count as live stand-in objects.
+//
+// File URLs keep their POSIX path as UTF-8 without a trailing slash (except the
+// root "/"); names cross as UTF-16.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include "platform/platform.h"
+#include "platform/standin/strings.h"
+
+namespace {
+
+// Core Foundation does not accept null objects: a null here is a fault of the
+// caller, and the platform would crash on it.
+PlatformObject* Checked(CFTypeRef object, const char* function) {
+  if (object == nullptr) {
+    std::fprintf(stderr, "%s: called with a null object\n", function);
+    std::abort();
+  }
+  return const_cast<PlatformObject*>(static_cast<const PlatformObject*>(object));
+}
+
+CFStringRef AsCF(StringObject* string) { return reinterpret_cast<CFStringRef>(string); }
+CFURLRef AsCF(URLObject* url) { return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(url)); }
+
+const icu::Normalizer2* NormalizerFor(CFStringNormalizationForm form, UErrorCode& status) {
+  switch (form) {
+    case kCFStringNormalizationFormD: return icu::Normalizer2::getNFDInstance(status);
+    case kCFStringNormalizationFormKD: return icu::Normalizer2::getNFKDInstance(status);
+    case kCFStringNormalizationFormC: return icu::Normalizer2::getNFCInstance(status);
+    case kCFStringNormalizationFormKC: return icu::Normalizer2::getNFKCInstance(status);
+    default: return nullptr;
+  }
+}
+
+// "/a/b/" -> "/a/b"; the root and the empty path stay as they are.
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+extern "C" {
+
+CFTypeRef CFRetain(CFTypeRef object) {
+  standin::retain(Checked(object, "CFRetain"));
+  return object;
+}
+
+void CFRelease(CFTypeRef object) { standin::release(Checked(object, "CFRelease")); }
+
+// ---- CFString ----
+
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
+  if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
+  std::u16string units;
+  if (numChars > 0) units.assign(reinterpret_cast<const char16_t*>(chars), numChars);
+  return AsCF(standin::newString(std::move(units)));
+}
+
+CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex maxLength, CFStringRef string) {
+  StringObject* source = standin::asString(string);
+  if (source == nullptr) return nullptr;
+  if (maxLength > 0 && static_cast<CFIndex>(source->units.size()) > maxLength) return nullptr;
+  return const_cast<CFMutableStringRef>(AsCF(standin::newString(source->units)));
+}
+
+void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form) {
+  StringObject* target = standin::asString(string);
+  if (target == nullptr) return;
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = NormalizerFor(form, status);
+  if (normalizer == nullptr || U_FAILURE(status)) return;
+  icu::UnicodeString source(target->units.data(), static_cast<int32_t>(target->units.size()));
+  icu::UnicodeString result = normalizer->normalize(source, status);
+  if (U_FAILURE(status)) return;
+  target->units.assign(result.getBuffer(), result.length());
+}
+
+CFIndex CFStringGetLength(CFStringRef string) {
+  StringObject* source = standin::asString(string);
+  return source == nullptr ? 0 : static_cast<CFIndex>(source->units.size());
+}
+
+void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
+  StringObject* source = standin::asString(string);
+  if (source == nullptr || buffer == nullptr || range.location < 0 || range.length < 0) return;
+  const CFIndex size = static_cast<CFIndex>(source->units.size());
+  if (range.location > size || range.length > size - range.location) return;
+  source->units.copy(reinterpret_cast<char16_t*>(buffer), range.length, range.location);
+}
+
+// ---- CFURL ----
+
+CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url,
+                                               CFStringRef pathComponent, Boolean) {
+  URLObject* base = standin::asURL(url);
+  StringObject* component = standin::asString(pathComponent);
+  if (base == nullptr || component == nullptr) return nullptr;
+  std::string path = WithoutTrailingSlash(base->path);
+  if (path.empty() || path.back() != '/') path += '/';
+  path += standin::utf8(component->units);
+  return AsCF(standin::newURL(WithoutTrailingSlash(std::move(path))));
+}
+
+CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef, CFURLRef url) {
+  URLObject* source = standin::asURL(url);
+  if (source == nullptr) return nullptr;
+  const std::string path = WithoutTrailingSlash(source->path);
+  if (path == "/" || path.empty()) return nullptr;  // nothing left to delete
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return AsCF(standin::newURL("."));
+  return AsCF(standin::newURL(slash == 0 ? "/" : path.substr(0, slash)));
+}
+
+CFStringRef CFURLCopyLastPathComponent(CFURLRef url) {
+  URLObject* source = standin::asURL(url);
+  if (source == nullptr) return nullptr;
+  const std::string path = WithoutTrailingSlash(source->path);
+  if (path == "/") return AsCF(standin::newStringUTF8("/"));
+  const size_t slash = path.rfind('/');
+  return AsCF(standin::newStringUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
+}
+
+CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle) {
+  URLObject* source = standin::asURL(url);
+  if (source == nullptr || pathStyle != kCFURLPOSIXPathStyle) return nullptr;
+  return AsCF(standin::newStringUTF8(WithoutTrailingSlash(source->path)));
+}
+
+}  // extern "C"
