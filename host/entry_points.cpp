@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/folder_items.h"
 #include "host/host_internal.h"
 
 namespace hostsim {
@@ -131,8 +132,9 @@ const std::unordered_map<std::string, void*>& EntryPoints() {
       {"REALGetPropValueInt", Address(GetPropValueInt)},
       {"RuntimeRaiseException", Address(RuntimeRaiseException)},
       {"REALUnlockObject", Address(UnlockObject)},
-      // "REALFSRefFromFolderItem", "REALFolderItemFromParentFSRef" and
-      // "FolderItemFromFSSpec" come with the host's folder items.
+      {"REALFSRefFromFolderItem", Address(HostFSRefFromFolderItem)},
+      {"REALFolderItemFromParentFSRef", Address(HostFolderItemFromParentFSRef)},
+      {"FolderItemFromFSSpec", Address(HostFolderItemFromFSSpec)},
   };
   return table;
 }
