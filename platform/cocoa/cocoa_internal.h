@@ -1,0 +1,39 @@
+// Declarations shared between the Cocoa backend's own Objective-C++ files only.
+#pragma once
+
+#import <Foundation/Foundation.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace cocoa {
+
+// The seam's opaque references are the objects themselves.
+inline id Obj(NSObjectRef ref) { return (id)ref; }
+inline NSObjectRef Ref(id object) { return (NSObjectRef)object; }
+inline PlatformRect Rect(NSRect r) {
+  return PlatformRect{(float)r.origin.x, (float)r.origin.y, (float)r.size.width,
+                      (float)r.size.height};
+}
+inline NSRect NSRectFrom(PlatformRect r) { return NSMakeRect(r.x, r.y, r.width, r.height); }
+
+// An NSString made from UTF-8 text (never nil; invalid UTF-8 gives @"").
+NSString* String(const std::string& utf8);
+// UTF-8 text of a string ("" for nil).
+std::string Utf8(NSString* string);
+
+// The application object and the process-wide autorelease pool, made on first use.
+void EnsureApplication();
+void EnsurePool();
+void DrainPool();
+
+// The system log as the process wrote it through PlatformLog.
+void RecordLog(const std::string& entry);
+void ClearLog();
+
+// Each part's share of standin::reset().
+void ResetAppKit();
+void ResetRuntime();
+
+}  // namespace cocoa

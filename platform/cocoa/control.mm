@@ -1,0 +1,392 @@
+// The test-control side (platform/standin/control.h) over the real AppKit, for the
+// host simulator built against this backend: real windows, the real screen, the
+// application's real main menu, run-time class methods on the real NSException.
+//
+// What real objects cannot offer is refused loudly rather than faked: message
+// logs and injected exceptions throw std::runtime_error.
+#import <AppKit/AppKit.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/cocoa/appkit_messages.h"
+#include "platform/cocoa/cocoa_internal.h"
+#include "platform/standin/control.h"
+
+namespace cocoa {
+std::vector<std::string> LogEntries();
+}
+
+using namespace cocoa;
+
+// Gives a window's toolbar one item, so that a shown toolbar has something to show.
+@interface QVRToolbarDelegate : NSObject
+@end
+
+@implementation QVRToolbarDelegate
+- (NSArray*)toolbarAllowedItemIdentifiers:(NSToolbar*)toolbar {
+  return [NSArray arrayWithObjects:@"QVRItem", NSToolbarFlexibleSpaceItemIdentifier, nil];
+}
+- (NSArray*)toolbarDefaultItemIdentifiers:(NSToolbar*)toolbar {
+  return [NSArray arrayWithObjects:NSToolbarFlexibleSpaceItemIdentifier, @"QVRItem", nil];
+}
+- (NSToolbarItem*)toolbar:(NSToolbar*)toolbar
+        itemForItemIdentifier:(NSString*)identifier
+    willBeInsertedIntoToolbar:(BOOL)flag {
+  NSToolbarItem* item = [[[NSToolbarItem alloc] initWithItemIdentifier:identifier] autorelease];
+  [item setLabel:@"Tool"];
+  [item setImage:[NSImage imageNamed:@"common_Close"]];
+  return item;
+}
+@end
+
+namespace {
+
+std::vector<NSWindow*> gWindows;       // made by makeWindow, retained
+QVRToolbarDelegate* gToolbarDelegate;  // lives for the process
+
+// ---- Run-time class methods ----
+
+struct ClassMethodKey {
+  Class cls;
+  std::string selector;
+  bool operator<(const ClassMethodKey& o) const {
+    return cls != o.cls ? cls < o.cls : selector < o.selector;
+  }
+};
+std::map<ClassMethodKey, standin::ClassMethodFunction> gClassMethods;
+std::set<ClassMethodKey> gRemoved;
+
+standin::ClassMethodFunction FindClassMethod(Class cls, SEL selector) {
+  const std::string name = sel_getName(selector);
+  for (Class c = cls; c != Nil; c = class_getSuperclass(c)) {
+    auto found = gClassMethods.find(ClassMethodKey{c, name});
+    if (found != gClassMethods.end()) return found->second;
+  }
+  return nullptr;
+}
+
+id CallWithoutArgument(id self, SEL selector) {
+  standin::ClassMethodFunction function = FindClassMethod((Class)self, selector);
+  if (function == nullptr) [self doesNotRecognizeSelector:selector];
+  return Obj(function(nullptr));
+}
+
+id CallWithArgument(id self, SEL selector, id argument) {
+  standin::ClassMethodFunction function = FindClassMethod((Class)self, selector);
+  if (function == nullptr) [self doesNotRecognizeSelector:selector];
+  return Obj(function(Ref(argument)));
+}
+
+bool TakesArgument(const std::string& selector) {
+  return selector.find(':') != std::string::npos;
+}
+
+// ---- Uncaught exceptions ----
+
+standin::UncaughtHandler gUncaughtHandler = nullptr;
+
+void CallUncaughtHandler(NSException* exception) {
+  if (gUncaughtHandler != nullptr) gUncaughtHandler(Ref(exception));
+  abort();  // a handler that returns cannot resume the raise
+}
+
+// ---- Windows ----
+
+NSWindow* WindowOf(NSWindowRef ref) {
+  id object = Obj(ref);
+  return [object isKindOfClass:[NSWindow class]] ? (NSWindow*)object : nil;
+}
+
+NSColor* BackgroundFor(size_t index) {
+  static const float kColours[][3] = {
+      {0.36f, 0.55f, 0.80f}, {0.85f, 0.55f, 0.30f}, {0.45f, 0.70f, 0.40f}, {0.70f, 0.45f, 0.70f}};
+  const float* c = kColours[index % 4];
+  return [NSColor colorWithCalibratedRed:c[0] green:c[1] blue:c[2] alpha:1.0];
+}
+
+std::string FormatFloat(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", (double)value);
+  return buffer;
+}
+
+std::string FormatRect(const PlatformRect& r) {
+  return "(" + FormatFloat(r.x) + "," + FormatFloat(r.y) + "," + FormatFloat(r.width) + "," +
+         FormatFloat(r.height) + ")";
+}
+
+const char* ToolbarText(standin::ToolbarState state) {
+  using standin::ToolbarState;
+  return state == ToolbarState::None ? "none" : state == ToolbarState::Shown ? "shown" : "hidden";
+}
+
+[[noreturn]] void Unavailable(const char* what) {
+  throw std::runtime_error(std::string(what) +
+                           " is not available with real AppKit objects (Cocoa build)");
+}
+
+}  // namespace
+
+@interface NSException (RemovedClassMethods)
+@end
+
+@implementation NSException (RemovedClassMethods)
+// The runtime cannot take a method away again; a removed class method answers NO
+// here and raises the unrecognised-selector exception when sent.
++ (BOOL)respondsToSelector:(SEL)selector {
+  if (selector != 0 && gRemoved.count(ClassMethodKey{self, sel_getName(selector)}) != 0) return NO;
+  return [super respondsToSelector:selector];
+}
+@end
+
+namespace cocoa {
+
+void EnsureApplication() {
+  EnsurePool();
+  if (NSApp != nil) return;
+  NSDictionary* defaults = [NSDictionary
+      dictionaryWithObjectsAndKeys:@"YES", @"GSSuppressAppIcon", nil];
+  [[NSUserDefaults standardUserDefaults] registerDefaults:defaults];
+  [NSApplication sharedApplication];
+  [NSApp finishLaunching];
+  gToolbarDelegate = [[QVRToolbarDelegate alloc] init];
+}
+
+void ResetAppKit() {
+  while (!gWindows.empty()) standin::destroyWindow(Ref(gWindows.back()));
+  if (NSApp != nil) standin::setMainMenu(std::nullopt);
+}
+
+void ResetRuntime() {
+  std::vector<ClassMethodKey> keys;
+  for (const auto& entry : gClassMethods) keys.push_back(entry.first);
+  for (const ClassMethodKey& key : keys) standin::removeClassMethod(Ref(key.cls), key.selector);
+}
+
+}  // namespace cocoa
+
+namespace standin {
+
+void reset() {
+  ResetAppKit();
+  ResetRuntime();
+  ClearLog();
+  DrainPool();
+}
+
+// The requested configuration is not applied: windows lie on the display's
+// real screen.
+NSScreenRef makeScreen(const ScreenConfig&) {
+  EnsureApplication();
+  return Ref([NSScreen mainScreen]);
+}
+
+NSWindowRef makeWindow(const WindowConfig& config) {
+  EnsureApplication();
+  NSRect frame = NSRectFrom(config.frame);
+  NSUInteger mask = config.styleMask;
+  NSRect content = [NSWindow contentRectForFrameRect:frame styleMask:mask];
+  NSWindow* window = [[NSWindow alloc] initWithContentRect:content
+                                                 styleMask:mask
+                                                   backing:NSBackingStoreBuffered
+                                                     defer:NO];
+  [window setReleasedWhenClosed:NO];
+  [window setBackgroundColor:BackgroundFor(gWindows.size())];
+  if (config.toolbar != ToolbarState::None) {
+    NSString* identifier = [NSString stringWithFormat:@"QVRToolbar%lu", (unsigned long)gWindows.size()];
+    NSToolbar* toolbar = [[[NSToolbar alloc] initWithIdentifier:identifier] autorelease];
+    [toolbar setDelegate:gToolbarDelegate];
+    [window setToolbar:toolbar];
+    [toolbar setVisible:config.toolbar == ToolbarState::Shown];
+  }
+  [window setFrame:frame display:NO];
+  [window orderFront:nil];
+  if (config.zoomed) [window zoom:nil];
+  if (config.miniaturized) [window miniaturize:nil];
+  gWindows.push_back(window);
+  return Ref(window);
+}
+
+void destroyWindow(NSWindowRef ref) {
+  NSWindow* window = WindowOf(ref);
+  if (window == nil) return;
+  for (auto it = gWindows.begin(); it != gWindows.end(); ++it) {
+    if (*it != window) continue;
+    gWindows.erase(it);
+    [window close];
+    [window release];
+    return;
+  }
+}
+
+WindowState windowState(NSWindowRef ref) {
+  NSWindow* w = WindowOf(ref);
+  WindowState s{};
+  if (w == nil) return s;
+  s.frame = Rect([w frame]);
+  s.styleMask = (PlatformUInteger)[w styleMask];
+  s.hasScreen = [w screen] != nil;
+  s.answersBackingScaleFactor = [w respondsToSelector:@selector(backingScaleFactor)];
+  s.backingScaleFactor = s.answersBackingScaleFactor ? (float)[w backingScaleFactor] : 1.0f;
+  s.zoomed = [w isZoomed];
+  s.miniaturized = [w isMiniaturized];
+  s.documentEdited = [w isDocumentEdited];
+  s.hasShadow = [w hasShadow];
+  s.ignoresMouseEvents = [w ignoresMouseEvents];
+  s.showsToolbarButton = [w showsToolbarButton];
+  s.canBecomeVisibleWithoutLogin = NO;  // not answered by this AppKit; see describeWindow
+  NSToolbar* toolbar = [w toolbar];
+  s.toolbar = toolbar == nil ? ToolbarState::None
+                             : [toolbar isVisible] ? ToolbarState::Shown : ToolbarState::Hidden;
+  s.alphaValue = (float)[w alphaValue];
+  s.opaque = [w isOpaque];
+  s.representedFilename = Utf8([w representedFilename]);
+  return s;
+}
+
+std::string describeWindow(NSWindowRef ref) {
+  if (WindowOf(ref) == nil) return "not a window";
+  WindowState s = windowState(ref);
+  char mask[16];
+  std::snprintf(mask, sizeof mask, "0x%X", s.styleMask);
+  const bool login = [(id)ref respondsToSelector:@selector(canBecomeVisibleWithoutLogin)];
+  return "frame=" + FormatRect(s.frame) + " mask=" + mask + " screen=" +
+         (s.hasScreen ? "yes" : "none") +
+         " scale=" + (s.answersBackingScaleFactor ? FormatFloat(s.backingScaleFactor) : "none") +
+         " zoomed=" + std::to_string(s.zoomed) + " miniaturized=" + std::to_string(s.miniaturized) +
+         " edited=" + std::to_string(s.documentEdited) + " shadow=" + std::to_string(s.hasShadow) +
+         " ignoresMouse=" + std::to_string(s.ignoresMouseEvents) +
+         " toolbarButton=" + std::to_string(s.showsToolbarButton) + " visibleWithoutLogin=" +
+         (login ? std::to_string([(id)ref canBecomeVisibleWithoutLogin] ? 1 : 0) : "none") +
+         " toolbar=" + ToolbarText(s.toolbar) + " alpha=" + FormatFloat(s.alphaValue) +
+         " opaque=" + std::to_string(s.opaque) + " file=\"" + s.representedFilename + "\"";
+}
+
+// The requested height is not applied: the menu bar is as tall as this AppKit
+// makes it.
+void setMainMenu(std::optional<float> menuBarHeight) {
+  EnsureApplication();
+  if (!menuBarHeight) {
+    [NSApp setMainMenu:nil];
+    return;
+  }
+  NSMenu* menu = [[[NSMenu alloc] initWithTitle:@"hostsim"] autorelease];
+  [menu addItemWithTitle:@"Window" action:NULL keyEquivalent:@""];
+  [NSApp setMainMenu:menu];
+}
+
+std::vector<Message> messageLog(NSObjectRef) { Unavailable("a message log"); }
+void clearMessageLog(NSObjectRef) {}  // nothing is recorded, so nothing to clear
+std::vector<std::string> selectorsSent(NSObjectRef) { Unavailable("a message log"); }
+NSObjectRef applicationObject() { return Ref(NSApp); }
+NSClassRef exceptionClass() { return Ref([NSException class]); }
+
+void raiseOnSend(NSObjectRef, const std::string&, const RaiseSpec&, int) {
+  Unavailable("injecting an exception");
+}
+void clearInjections() {}
+
+NSExceptionRef makeException(const RaiseSpec& spec) {
+  EnsurePool();
+  if (spec.kind == RaiseKind::Foreign) return Ref([[[NSObject alloc] init] autorelease]);
+  Class cls = [NSException class];
+  if (spec.kind == RaiseKind::Subclass) {
+    static Class subclass = Nil;
+    if (subclass == Nil) {
+      subclass = objc_allocateClassPair(cls, "NSSubclassedTestException", 0);
+      objc_registerClassPair(subclass);
+    }
+    cls = subclass;
+  }
+  NSDictionary* info = spec.userInfo ? [NSDictionary dictionaryWithObject:String(*spec.userInfo)
+                                                                    forKey:@"info"]
+                                     : nil;
+  return Ref([cls exceptionWithName:String(spec.name) reason:String(spec.reason) userInfo:info]);
+}
+
+bool isForeignObject(NSObjectRef object) {
+  return object != nullptr && ![Obj(object) isKindOfClass:[NSException class]];
+}
+
+std::string exceptionName(NSObjectRef exception) {
+  id e = Obj(exception);
+  return [e isKindOfClass:[NSException class]] ? Utf8([(NSException*)e name]) : "";
+}
+
+std::string exceptionReason(NSObjectRef exception) {
+  id e = Obj(exception);
+  return [e isKindOfClass:[NSException class]] ? Utf8([(NSException*)e reason]) : "";
+}
+
+void setUncaughtHandler(UncaughtHandler handler) {
+  gUncaughtHandler = handler;
+  NSSetUncaughtExceptionHandler(handler != nullptr ? CallUncaughtHandler : nullptr);
+}
+
+void addClassMethod(NSClassRef cls, const std::string& selector, ClassMethodFunction function) {
+  Class c = (Class)Obj(cls);
+  if (c == Nil || function == nullptr) return;
+  const bool argument = TakesArgument(selector);
+  IMP imp = argument ? (IMP)CallWithArgument : (IMP)CallWithoutArgument;
+  const char* types = argument ? "@@:@" : "@@:";
+  ClassMethodKey key{c, selector};
+  gClassMethods[key] = function;
+  gRemoved.erase(key);
+  Class meta = object_getClass((id)c);
+  SEL sel = sel_registerName(selector.c_str());
+  if (!class_addMethod(meta, sel, imp, types)) class_replaceMethod(meta, sel, imp, types);
+}
+
+void removeClassMethod(NSClassRef cls, const std::string& selector) {
+  Class c = (Class)Obj(cls);
+  ClassMethodKey key{c, selector};
+  if (gClassMethods.erase(key) == 0) return;
+  gRemoved.insert(key);
+}
+
+std::vector<std::string> systemLog() { return LogEntries(); }
+void clearSystemLog() { ClearLog(); }
+void setSystemLogEcho(bool) {}  // NSLog always writes to stderr here
+
+NSStringRef makeString(const std::string& utf8) {
+  EnsurePool();
+  return Ref(String(utf8));
+}
+
+std::string stringValue(NSStringRef string) { return Utf8((NSString*)Obj(string)); }
+
+std::u16string stringUnits(NSStringRef string) {
+  NSString* s = (NSString*)Obj(string);
+  std::u16string units([s length], u'\0');
+  if (!units.empty()) [s getCharacters:reinterpret_cast<unichar*>(units.data())];
+  return units;
+}
+
+int32_t liveObjectCount() { Unavailable("counting live objects"); }
+void drainAutoreleasePool() { DrainPool(); }
+
+}  // namespace standin
+
+extern "C" {
+
+// Brings every window on the display up to date: runs the application's event
+// loop for a short while and redraws the windows made here. Used before a
+// screenshot of the display.
+__attribute__((visibility("default"))) void CocoaFlushDisplay(void) {
+  EnsureApplication();
+  for (NSWindow* window : gWindows) [window display];
+  NSDate* until = [NSDate dateWithTimeIntervalSinceNow:0.3];
+  while ([until timeIntervalSinceNow] > 0) {
+    NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                        untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
+                                           inMode:NSDefaultRunLoopMode
+                                          dequeue:YES];
+    if (event != nil) [NSApp sendEvent:event];
+  }
+  DrainPool();
+}
+
+}  // extern "C"

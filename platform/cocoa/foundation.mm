@@ -1,0 +1,132 @@
+// Foundation at the seam: selectors, respondsToSelector:, autorelease, NSException,
+// NSLog, strings and file URLs, sent to the real Foundation objects.
+#include <cstdarg>
+#include <mutex>
+#include <vector>
+
+#include "platform/cocoa/cocoa_internal.h"
+
+// The class methods that the companion plugin part adds to NSException at run
+// time. Declared only: a class without them raises the runtime's own
+// unrecognised-selector exception.
+@interface NSException (CompanionPart)
++ (id)GetInstancesDictionaryQVR;
++ (void)PrepareNSExceptionQVR;
++ (void*)NewNSExceptionQVR:(NSException*)exception;
+@end
+
+namespace cocoa {
+namespace {
+
+NSAutoreleasePool* gPool = nil;
+std::mutex gLogMutex;
+std::vector<std::string>* gLog = new std::vector<std::string>;  // lives for the process
+
+}  // namespace
+
+NSString* String(const std::string& utf8) {
+  NSString* s = [[[NSString alloc] initWithBytes:utf8.data()
+                                          length:utf8.size()
+                                        encoding:NSUTF8StringEncoding] autorelease];
+  return s != nil ? s : @"";
+}
+
+std::string Utf8(NSString* string) {
+  if (string == nil) return "";
+  const char* text = [string UTF8String];
+  return text != nullptr ? text : "";
+}
+
+void EnsurePool() {
+  if (gPool == nil) gPool = [[NSAutoreleasePool alloc] init];
+}
+
+void DrainPool() {
+  if (gPool != nil) [gPool drain];
+  gPool = [[NSAutoreleasePool alloc] init];
+}
+
+void RecordLog(const std::string& entry) {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gLog->push_back(entry);
+}
+
+void ClearLog() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gLog->clear();
+}
+
+std::vector<std::string> LogEntries() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  return *gLog;
+}
+
+}  // namespace cocoa
+
+using namespace cocoa;
+
+extern "C" {
+
+SELRef PlatformSelector(const char* name) {
+  return reinterpret_cast<SELRef>(sel_registerName(name));
+}
+
+PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector) {
+  id object = Obj(receiver);
+  SEL sel = (SEL)selector;
+  return [object respondsToSelector:sel] ? 1 : 0;
+}
+
+NSObjectRef NSObject_autorelease(NSObjectRef object) {
+  EnsurePool();
+  return Ref([Obj(object) autorelease]);
+}
+
+NSClassRef NSException_class(void) { return Ref([NSException class]); }
+
+NSStringRef NSException_name(NSExceptionRef exception) {
+  return Ref([(NSException*)Obj(exception) name]);
+}
+
+NSStringRef NSException_reason(NSExceptionRef exception) {
+  return Ref([(NSException*)Obj(exception) reason]);
+}
+
+NSObjectRef NSException_userInfo(NSExceptionRef exception) {
+  return Ref([(NSException*)Obj(exception) userInfo]);
+}
+
+NSObjectRef NSException_GetInstancesDictionaryQVR(void) {
+  return Ref([NSException GetInstancesDictionaryQVR]);
+}
+
+void NSException_PrepareNSExceptionQVR(void) { [NSException PrepareNSExceptionQVR]; }
+
+void* NSException_NewNSExceptionQVR(NSExceptionRef exception) {
+  return [NSException NewNSExceptionQVR:(NSException*)Obj(exception)];
+}
+
+// The entry is formatted here once, kept for the process's own readers, and
+// handed to the real NSLog (stderr under GNUstep).
+void PlatformLog(const char* format, ...) {
+  EnsurePool();
+  va_list arguments;
+  va_start(arguments, format);
+  NSString* text = [[[NSString alloc] initWithFormat:[NSString stringWithUTF8String:format]
+                                           arguments:arguments] autorelease];
+  va_end(arguments);
+  std::string entry = Utf8(text);
+  while (!entry.empty() && entry.back() == '\n') entry.pop_back();
+  RecordLog(entry);
+  NSLog(@"%@", text);
+}
+
+NSStringRef NSString_empty(void) { return Ref(@""); }
+
+NSURLRef NSURL_fileURLWithPath(NSStringRef path) {
+  if (path == nullptr) return nullptr;
+  EnsurePool();
+  return Ref([NSURL fileURLWithPath:(NSString*)Obj(path)]);
+}
+
+}  // extern "C"
