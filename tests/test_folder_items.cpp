@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +105,7 @@ bool IsMountPoint(const std::string& path) {
 
 struct NormalizeCase {
   const char* label;
+  friend void PrintTo(const NormalizeCase& c, std::ostream* os) { *os << c.label; }
   std::u16string input;
   std::u16string formD;
 };
@@ -150,6 +152,7 @@ TEST_F(LiveObjectsBalanced, CFObjectsCountAsLiveUntilReleased) {
 
 struct URLPathCase {
   const char* label;
+  friend void PrintTo(const URLPathCase& c, std::ostream* os) { *os << c.label; }
   std::string path;
   std::optional<std::string> parent;  // after deleting the last component
   std::string last;
@@ -365,6 +368,7 @@ class Conversions : public LiveObjectsBalanced {
 
 struct ItemToPathCase {
   const char* label;
+  friend void PrintTo(const ItemToPathCase& c, std::ostream* os) { *os << c.label; }
   std::string item;                     // "{dir}" stands for the temporary directory
   std::optional<std::string> expected;  // UTF-8; nullopt: nil
   int fsRefCalls;                       // "REALFSRefFromFolderItem" calls made
@@ -416,6 +420,7 @@ TEST_F(Conversions, NameLengthBeyondTheRecordIsNotReadPastIt) {
 
 struct PathToItemCase {
   const char* label;
+  friend void PrintTo(const PathToItemCase& c, std::ostream* os) { *os << c.label; }
   std::string path;                     // "{dir}" stands for the temporary directory
   std::optional<std::string> expected;  // the folder item's path; nullopt: null
   const char* route;                    // the host entry point that made the item, or ""
@@ -547,6 +552,7 @@ enum class Target { File, MissingFile, Root, Null };
 
 struct RoundTripCase {
   const char* label;
+  friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.label; }
   std::string withheld;          // an entry point the host withholds, or ""
   Target target;
   bool representsTarget;         // the window represents the target after the setter
