@@ -147,8 +147,12 @@ namespace cocoa {
 void EnsureApplication() {
   EnsurePool();
   if (NSApp != nil) return;
+  // No app icon; the windows draw their own title bars, as there may be no
+  // window manager on the display (Xvfb).
   NSDictionary* defaults = [NSDictionary
-      dictionaryWithObjectsAndKeys:@"YES", @"GSSuppressAppIcon", nil];
+      dictionaryWithObjectsAndKeys:@"YES", @"GSSuppressAppIcon", @"NO",
+                                   @"GSBackHandlesWindowDecorations", @"NO",
+                                   @"GSX11HandlesWindowDecorations", nil];
   [[NSUserDefaults standardUserDefaults] registerDefaults:defaults];
   [NSApplication sharedApplication];
   [NSApp finishLaunching];

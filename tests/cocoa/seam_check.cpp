@@ -1,0 +1,271 @@
+// Checks of the Cocoa backend at the platform seam, against the real AppKit and
+// Foundation objects of GNUstep (run under Xvfb). Each case prints one line; the
+// exit status is the number of failed cases.
+//
+// Where GNUstep differs from AppKit's documented behaviour the case expects
+// GNUstep's behaviour and says so in its name.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/standin/control.h"
+
+extern "C" void CocoaFlushDisplay(void);
+
+namespace {
+
+int gFailures = 0;
+
+void Check(const char* name, bool ok, const std::string& detail = "") {
+  std::printf("%s %s%s%s\n", ok ? "ok  " : "FAIL", name, detail.empty() ? "" : ": ",
+              detail.c_str());
+  if (!ok) ++gFailures;
+}
+
+bool Same(PlatformRect a, PlatformRect b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string Text(PlatformRect r) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "(%g,%g,%g,%g)", r.x, r.y, r.width, r.height);
+  return buffer;
+}
+
+// Runs a body inside a seam exception frame; answers what was raised to it.
+NSObjectRef Raised(const std::function<void()>& body) {
+  return PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
+                              const_cast<std::function<void()>*>(&body));
+}
+
+NSObjectRef gCompanionArgument = nullptr;
+NSObjectRef Echo(NSObjectRef argument) {
+  gCompanionArgument = argument;
+  return standin::exceptionClass();
+}
+
+void ExceptionFrame(NSWindowRef window) {
+  Check("a body that finishes raises nothing", Raised([] {}) == nullptr);
+
+  NSObjectRef e = Raised([&] { NSWindow_setStyleMask(window, 0x0001); });
+  Check("GNUstep: setStyleMask: raises the unrecognised-selector exception",
+        e != nullptr && PlatformExceptionMatch(NSException_class(), e),
+        standin::exceptionName(e) + " / " + standin::exceptionReason(e));
+  Check("GNUstep: canBecomeVisibleWithoutLogin raises as well",
+        PlatformExceptionMatch(NSException_class(),
+                               Raised([&] { NSWindow_canBecomeVisibleWithoutLogin(window); })));
+
+  NSExceptionRef sub = standin::makeException({standin::RaiseKind::Subclass, "Sub", "r", {}});
+  NSObjectRef caught = Raised([&] { PlatformExceptionThrow(sub); });
+  Check("a subclass instance reaches the frame and matches NSException",
+        caught == sub && PlatformExceptionMatch(NSException_class(), caught));
+
+  NSObjectRef foreign = standin::makeException({standin::RaiseKind::Foreign, "", "", {}});
+  NSObjectRef outer = Raised([&] {
+    NSObjectRef inner = Raised([&] { PlatformExceptionThrow(foreign); });
+    PlatformExceptionThrow(inner);  // thrown on to the next outer frame
+  });
+  Check("a foreign object is thrown on and does not match NSException",
+        outer == foreign && !PlatformExceptionMatch(NSException_class(), outer));
+
+  bool passed = false;
+  try {
+    Raised([] { throw std::runtime_error("c++"); });
+  } catch (const std::runtime_error&) {
+    passed = true;
+  }
+  Check("a C++ exception passes through the frame", passed);
+  Check("frames still work after a C++ exception went through",
+        Raised([&] { PlatformExceptionThrow(sub); }) == sub);
+}
+
+void NilMessages() {
+  Check("messages to nil answer zero",
+        Same(NSWindow_frame(nullptr), PlatformRect{0, 0, 0, 0}) &&
+            NSWindow_alphaValue(nullptr) == 0.0f && NSMenu_menuBarHeight(nullptr) == 0.0f &&
+            NSWindow_styleMask(nullptr) == 0 && NSWindow_toolbar(nullptr) == nullptr &&
+            NSToolbar_isVisible(nullptr) == 0 &&
+            Same(NSScreen_visibleFrame(nullptr), PlatformRect{0, 0, 0, 0}));
+}
+
+void Geometry(NSWindowRef window) {
+  PlatformRect frame{120, 140, 420, 310};
+  NSWindow_setFrame_display(window, frame, 1);
+  Check("setFrame:display: then frame", Same(NSWindow_frame(window), frame),
+        Text(NSWindow_frame(window)));
+  PlatformRect content = NSWindow_contentRectForFrameRect(window, frame);
+  Check("content rect lies inside the frame, below the title bar",
+        content.height < frame.height && content.width <= frame.width, Text(content));
+  Check("frameRectForContentRect: inverts contentRectForFrameRect:",
+        Same(NSWindow_frameRectForContentRect(window, content), frame));
+  PlatformRect animated{150, 100, 500, 350};
+  NSWindow_setFrame_display_animate(window, animated, 1, 1);
+  PlatformRect right_after = NSWindow_frame(window);
+  CocoaFlushDisplay();
+  Check("setFrame:display:animate: ends at the frame", Same(NSWindow_frame(window), animated),
+        Text(right_after) + " then " + Text(NSWindow_frame(window)));
+  NSScreenRef screen = NSWindow_screen(window);
+  Check("the window lies on a screen", screen != nullptr);
+  PlatformRect visible = NSScreen_visibleFrame(screen);
+  Check("GNUstep: the visible frame is the whole screen", visible.x == 0 && visible.y == 0 &&
+                                                             visible.width > 0,
+        Text(visible));
+  Check("backingScaleFactor is answered",
+        NSObject_respondsToSelector(window, PlatformSelector("backingScaleFactor")) &&
+            NSWindow_backingScaleFactor(window) == 1.0f);
+}
+
+struct Flag {
+  const char* name;
+  PlatformBOOL (*get)(NSWindowRef);
+  void (*set)(NSWindowRef, PlatformBOOL);
+};
+
+void Settings(NSWindowRef window) {
+  const Flag kFlags[] = {
+      {"documentEdited", NSWindow_isDocumentEdited, NSWindow_setDocumentEdited},
+      {"hasShadow", NSWindow_hasShadow, NSWindow_setHasShadow},
+      {"ignoresMouseEvents", NSWindow_ignoresMouseEvents, NSWindow_setIgnoresMouseEvents},
+      {"showsToolbarButton", NSWindow_showsToolbarButton, NSWindow_setShowsToolbarButton},
+  };
+  for (const Flag& flag : kFlags) {
+    flag.set(window, 1);
+    const PlatformBOOL on = flag.get(window);
+    flag.set(window, 0);
+    const PlatformBOOL off = flag.get(window);
+    Check((std::string("set and read back ") + flag.name).c_str(), on == 1 && off == 0);
+  }
+  NSWindow_setAlphaValue(window, 0.5f);
+  Check("alpha value 0.5 reads back", NSWindow_alphaValue(window) == 0.5f);
+  NSWindow_setAlphaValue(window, 1.0f);
+
+  NSWindow_setRepresentedFilename(window, standin::makeString("/tmp"));
+  Check("represented filename reads back",
+        standin::stringValue(NSWindow_representedFilename(window)) == "/tmp");
+  NSWindow_setRepresentedFilename(window, NSString_empty());
+  Check("the empty string clears the represented filename",
+        standin::stringValue(NSWindow_representedFilename(window)).empty());
+}
+
+void Toolbar() {
+  standin::WindowConfig config;
+  config.frame = {600, 200, 300, 200};
+  config.toolbar = standin::ToolbarState::Hidden;
+  NSWindowRef window = standin::makeWindow(config);
+  NSToolbarRef toolbar = NSWindow_toolbar(window);
+  Check("a hidden toolbar is not visible", toolbar != nullptr && NSToolbar_isVisible(toolbar) == 0);
+  NSToolbar_setVisible(toolbar, 1);
+  Check("setVisible: YES shows it", NSToolbar_isVisible(toolbar) == 1);
+  standin::destroyWindow(window);
+}
+
+void Companion() {
+  const char* kSelector = "NewNSExceptionQVR:";
+  NSClassRef cls = NSException_class();
+  Check("without the companion part NSException does not answer its messages",
+        !NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) &&
+            PlatformExceptionMatch(cls, Raised([] { NSException_NewNSExceptionQVR(nullptr); })));
+  standin::addClassMethod(cls, kSelector, Echo);
+  NSExceptionRef e = standin::makeException({});
+  void* answer = NSException_NewNSExceptionQVR(e);
+  Check("a class method added at run time answers, with its argument",
+        NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) && answer == cls &&
+            gCompanionArgument == e);
+  standin::removeClassMethod(cls, kSelector);
+  Check("a removed class method no longer answers",
+        !NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) &&
+            Raised([&] { NSException_NewNSExceptionQVR(e); }) != nullptr);
+}
+
+void Strings() {
+  const UniChar precomposed[] = {u'\u00e9'};
+  CFStringRef s = CFStringCreateWithCharacters(kCFAllocatorDefault, precomposed, 1);
+  CFMutableStringRef m = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, s);
+  CFStringNormalize(m, kCFStringNormalizationFormD);
+  UniChar units[2] = {0, 0};
+  const CFIndex length = CFStringGetLength(m);
+  if (length == 2) CFStringGetCharacters(m, CFRange{0, 2}, units);
+  Check("form D decomposes U+00E9", length == 2 && units[0] == 0x65 && units[1] == 0x301);
+  CFRelease(m);
+  CFRelease(s);
+
+  standin::clearSystemLog();
+  PlatformLog("A %@: %@, Info: %@\n", standin::makeString("Name"), standin::makeString("why"),
+              nullptr);
+  auto log = standin::systemLog();
+  Check("NSLog entry with a nil argument", log.size() == 1 && log[0] == "A Name: why, Info: (null)",
+        log.empty() ? "" : log[0]);
+}
+
+void FileManager() {
+  char dir[] = "/tmp/seamcheck-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return Check("temporary directory", false);
+  const std::string file = std::string(dir) + "/file.txt";
+  std::fclose(std::fopen(file.c_str(), "w"));
+
+  FSRef ref;
+  Check("FSRef for an existing file", standin::fsRefForPath(file, &ref));
+  CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref);
+  CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+  Check("the URL of an FSRef gives back the path",
+        standin::stringValue(reinterpret_cast<NSStringRef>(const_cast<__CFString*>(path))) == file);
+  CFRelease(path);
+
+  FSCatalogInfo info{};
+  HFSUniStr255 name{};
+  FSRef parent;
+  Check("catalogue info of the file: name and parent",
+        FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, &name, nullptr, &parent) == noErr &&
+            name.length == 8 && info.nodeID != fsRtDirID &&
+            standin::pathForFSRef(&parent) == std::string(dir));
+
+  FSRef root;
+  standin::fsRefForPath("/", &root);
+  FSRef rootParent;
+  FSGetCatalogInfo(&root, kFSCatInfoNodeID, &info, nullptr, nullptr, &rootParent);
+  Check("the root directory has node id 2 and no parent",
+        info.nodeID == fsRtDirID &&
+            FSGetCatalogInfo(&rootParent, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr);
+
+  CFStringRef leaf = CFURLCopyLastPathComponent(url);
+  CFURLRef directory = CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url);
+  CFURLRef missing =
+      CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, directory, leaf, 0);
+  FSRef none;
+  unlink(file.c_str());
+  Check("a removed file has no FSRef and its old FSRef is invalid",
+        !CFURLGetFSRef(missing, &none) &&
+            FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr);
+  Check("its directory still has one", CFURLGetFSRef(directory, &none));
+  CFRelease(missing);
+  CFRelease(directory);
+  CFRelease(leaf);
+  CFRelease(url);
+  rmdir(dir);
+}
+
+}  // namespace
+
+int main() {
+  standin::WindowConfig config;
+  config.frame = {100, 100, 400, 300};
+  NSWindowRef window = standin::makeWindow(config);
+  ExceptionFrame(window);
+  NilMessages();
+  Geometry(window);
+  Settings(window);
+  Toolbar();
+  Companion();
+  Strings();
+  FileManager();
+  standin::destroyWindow(window);
+  standin::drainAutoreleasePool();
+  std::printf("%d failed\n", gFailures);
+  return gFailures == 0 ? 0 : 1;
+}
