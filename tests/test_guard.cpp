@@ -161,6 +161,13 @@ TEST(Companion, ConnectsOnceAndThenSendsNothingMore) {
   EXPECT_TRUE(ClassMessages().empty());
 }
 
+TEST(Companion, StyleMaskSetterConnectsThroughTheLookup) {
+  PluginUnderHost plugin(Options());
+  NSWindowRef nsWindow = standin::makeWindow({});
+  plugin.setter<Setter>(kResizable)(plugin.window(nsWindow), 1);
+  EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
+}
+
 TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
   PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
   auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
@@ -174,6 +181,7 @@ TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
   standin::raiseOnSend(nullptr, "menuBarHeight", Spec(standin::RaiseKind::NSException, std::nullopt));
   EXPECT_EQ(menuBarHeight(), 0);
   EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_EQ(Count(ClassMessages(), "NewNSExceptionQVR:"), 0u);  // asked first, never sent
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(CallsNamed(plugin.host(), "RuntimeRaiseException"), 0u);
   EXPECT_EQ(plugin.host().objects().made(), 0u);

@@ -384,6 +384,7 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
   };
   const Case cases[] = {
       {{-50, 100, 600, 400}, {0, 100, 600, 400}},    // left edge
+      {{-0.5f, 39.5f, 600, 400}, {0, 40, 600, 400}}, // just outside, below one point
       {{100, 10, 600, 400}, {100, 40, 600, 400}},    // bottom edge
       {{500, 100, 600, 400}, {300, 100, 600, 400}},  // right edge
       {{100, 500, 600, 400}, {100, 340, 600, 400}},  // top edge
