@@ -123,6 +123,40 @@ const char* ToolbarText(standin::ToolbarState state) {
   return state == ToolbarState::None ? "none" : state == ToolbarState::Shown ? "shown" : "hidden";
 }
 
+std::vector<NSRect> Frames() {
+  std::vector<NSRect> frames;
+  for (NSWindow* window : gWindows) frames.push_back([window frame]);
+  return frames;
+}
+
+bool SameFrames(const std::vector<NSRect>& a, const std::vector<NSRect>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!NSEqualRects(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+// Runs the event loop until nothing is waiting and no window has moved for three
+// turns (at most two seconds): this AppKit animates a frame change from timers,
+// after setFrame:display:animate: has returned.
+void Settle() {
+  if (NSApp == nil) return;
+  NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:2.0];
+  std::vector<NSRect> last = Frames();
+  int quiet = 0;
+  while (quiet < 3 && [limit timeIntervalSinceNow] > 0) {
+    NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
+                                        untilDate:[NSDate dateWithTimeIntervalSinceNow:0.02]
+                                           inMode:NSDefaultRunLoopMode
+                                          dequeue:YES];
+    if (event != nil) [NSApp sendEvent:event];
+    std::vector<NSRect> now = Frames();
+    quiet = event == nil && SameFrames(now, last) ? quiet + 1 : 0;
+    last = now;
+  }
+}
+
 [[noreturn]] void Unavailable(const char* what) {
   throw std::runtime_error(std::string(what) +
                            " is not available with real AppKit objects (Cocoa build)");
@@ -226,10 +260,12 @@ void destroyWindow(NSWindowRef ref) {
   }
 }
 
+// The state once pending animations have run their course.
 WindowState windowState(NSWindowRef ref) {
   NSWindow* w = WindowOf(ref);
   WindowState s{};
   if (w == nil) return s;
+  Settle();
   s.frame = Rect([w frame]);
   s.styleMask = (PlatformUInteger)[w styleMask];
   s.hasScreen = [w screen] != nil;
@@ -377,19 +413,13 @@ void drainAutoreleasePool() { DrainPool(); }
 extern "C" {
 
 // Brings every window on the display up to date: runs the application's event
-// loop for a short while and redraws the windows made here. Used before a
+// loop until it is quiet and redraws the windows made here. Used before a
 // screenshot of the display.
 __attribute__((visibility("default"))) void CocoaFlushDisplay(void) {
   EnsureApplication();
+  Settle();
   for (NSWindow* window : gWindows) [window display];
-  NSDate* until = [NSDate dateWithTimeIntervalSinceNow:0.3];
-  while ([until timeIntervalSinceNow] > 0) {
-    NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
-                                        untilDate:[NSDate dateWithTimeIntervalSinceNow:0.05]
-                                           inMode:NSDefaultRunLoopMode
-                                          dequeue:YES];
-    if (event != nil) [NSApp sendEvent:event];
-  }
+  Settle();
   DrainPool();
 }
 
