@@ -1,0 +1,142 @@
+// The cost of a guarded window getter as the host calls it (the call guard,
+// CocoaInit after its first success, the window lookup through the host's
+// "REALGetPropValueInt", the AppKit message), against the same work done bare:
+// the host's property read and the message, with no guard.
+//
+//   bench_guard                        Google Benchmark timings
+//   bench_guard --callgrind PATH N     N calls of one path ("guarded" or "bare")
+//                                      inside callgrind's instrumentation window
+#include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/host.h"
+#include "platform/standin/control.h"
+#include "plugin/rb_records.h"
+
+namespace {
+
+typedef char (*Getter)(REALwindowStruct*);
+typedef unsigned char (*GetPropValue)(REALobject, const char*, int32_t*);
+
+// The host simulator records every call it answers; both paths make the same one
+// property read, so both clear the record at the same rate.
+constexpr unsigned kClearEvery = 1024;
+
+struct Rig {
+  Rig() {
+    standin::reset();
+    standin::setSystemLogEcho(false);
+    standin::setMessageLogging(false);
+    hostsim::HostOptions options;
+    options.version = 2012.5;  // class-extension route
+    host = new hostsim::Host(options);
+    std::string error;
+    if (!host->load(PLUGIN_PATH, &error)) {
+      std::fprintf(stderr, "bench_guard: %s\n", error.c_str());
+      std::exit(1);
+    }
+    for (const auto& definition : host->registration().classes) {
+      for (const auto& method : definition.methods) {
+        if (method.declaration.rfind("IsResizableQVR ", 0) == 0) {
+          getter = reinterpret_cast<Getter>(method.function);
+        }
+      }
+    }
+    getProp = reinterpret_cast<GetPropValue>(host->resolve("REALGetPropValueInt"));
+    if (getter == nullptr || getProp == nullptr) {
+      std::fprintf(stderr, "bench_guard: the host has no IsResizableQVR getter\n");
+      std::exit(1);
+    }
+    nsWindow = standin::makeWindow({});
+    hostWindow = hostsim::AsHandle(
+        host->makeWindow("w", static_cast<int32_t>(reinterpret_cast<intptr_t>(nsWindow))));
+    window = reinterpret_cast<REALwindowStruct*>(hostWindow);
+    // The first call connects to the companion part and binds the entry point.
+    if (getter(window) != 1 || Bare() != 0x000F) std::exit(1);
+    host->clearEvents();
+  }
+
+  char Guarded() { return getter(window); }
+
+  PlatformUInteger Bare() {
+    int32_t handle = 0;
+    getProp(hostWindow, "Handle", &handle);
+    return NSWindow_styleMask(reinterpret_cast<NSWindowRef>(static_cast<intptr_t>(handle)));
+  }
+
+  hostsim::Host* host = nullptr;  // lives as long as the process
+  Getter getter = nullptr;
+  GetPropValue getProp = nullptr;
+  NSWindowRef nsWindow = nullptr;
+  REALobject hostWindow = nullptr;
+  REALwindowStruct* window = nullptr;
+};
+
+Rig& TheRig() {
+  static Rig* rig = new Rig;
+  return *rig;
+}
+
+void BM_GuardedGetter(benchmark::State& state) {
+  Rig& rig = TheRig();
+  unsigned n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rig.Guarded());
+    if (++n % kClearEvery == 0) rig.host->clearEvents();
+  }
+}
+BENCHMARK(BM_GuardedGetter);
+
+void BM_BareMessageWithPropertyRead(benchmark::State& state) {
+  Rig& rig = TheRig();
+  unsigned n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rig.Bare());
+    if (++n % kClearEvery == 0) rig.host->clearEvents();
+  }
+}
+BENCHMARK(BM_BareMessageWithPropertyRead);
+
+void BM_BareMessage(benchmark::State& state) {
+  Rig& rig = TheRig();
+  for (auto _ : state) benchmark::DoNotOptimize(NSWindow_styleMask(rig.nsWindow));
+}
+BENCHMARK(BM_BareMessage);
+
+// The measured loops for callgrind: only these run with instrumentation on.
+__attribute__((noinline)) void RunPath(Rig& rig, bool guarded, unsigned count) {
+  CALLGRIND_START_INSTRUMENTATION;
+  for (unsigned i = 1; i <= count; ++i) {
+    if (guarded) {
+      benchmark::DoNotOptimize(rig.Guarded());
+    } else {
+      benchmark::DoNotOptimize(rig.Bare());
+    }
+    if (i % kClearEvery == 0) rig.host->clearEvents();
+  }
+  CALLGRIND_STOP_INSTRUMENTATION;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--callgrind") == 0) {
+    const bool guarded = std::strcmp(argv[2], "guarded") == 0;
+    if (!guarded && std::strcmp(argv[2], "bare") != 0) {
+      std::fprintf(stderr, "bench_guard: the path is \"guarded\" or \"bare\"\n");
+      return 2;
+    }
+    RunPath(TheRig(), guarded, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
