@@ -169,13 +169,14 @@ TEST_P(StyleMask, ExceptionGivesTheNeutralResultAndLeavesTheMask) {
     SCOPED_TRACE(c.property);
     NSWindowRef ns = nsWindow();
     W w = window(ns);
+    const char flipped = get(c.property)(w) != 0 ? 0 : 1;
     raiseOn(ns, "styleMask");
     EXPECT_EQ(get(c.property)(w), c.inverted ? 1 : 0);
     expectBridged(1);
     raiseOn(ns, "setStyleMask:");
-    set(c.property)(w, c.inverted ? 0 : 1);
+    set(c.property)(w, flipped);
     expectBridged(1);
-    EXPECT_EQ(standin::windowState(ns).styleMask, 0x000Fu ^ 0);
+    EXPECT_EQ(standin::windowState(ns).styleMask, 0x000Fu);
   }
 }
 
