@@ -1,0 +1,336 @@
+// hostsim run end to end: script errors of every kind with their line and exit
+// status, the command's own errors, the reach of the end-to-end scripts over every
+// registered method, and what a script's host gives back when it ends.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/script.h"
+#include "plugin_under_host.h"
+
+namespace {
+
+using testing_plugin::kClassExtensionRoute;
+using testing_plugin::kModuleRoute;
+using testing_plugin::PluginUnderHost;
+using testing_plugin::Route;
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the script.
+Outcome RunHostsim(const std::string& arguments, const std::string& script = "") {
+  std::string dir = testing::TempDir();
+  std::string scriptPath = dir + "hostsim_run_script.hs";
+  std::string outPath = dir + "hostsim_run_out.txt";
+  std::string errPath = dir + "hostsim_run_err.txt";
+  std::ofstream(scriptPath, std::ios::binary) << script;
+  std::string args = std::regex_replace(arguments, std::regex("SCRIPT"), scriptPath);
+  std::string command = std::string(HOSTSIM_PATH) + " " + args + " >" + outPath + " 2>" + errPath;
+  int raw = std::system(command.c_str());
+  Outcome outcome{ReadFile(outPath), ReadFile(errPath), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  return outcome;
+}
+
+std::string RunArguments(const Route& route) {
+  return "run --host-version " + std::to_string(route.hostVersion) + " " + PLUGIN_PATH + " SCRIPT";
+}
+
+// ---- Script errors: the line, the message, exit 2, and the output before it ----
+
+struct ErrorCase {
+  const char* name;
+  const char* script;
+  const char* out;  // what was printed before the error
+  const char* err;
+};
+
+const ErrorCase kErrorCases[] = {
+    {"UnknownStatement", "window w\nprint w.IsResizableQVR\nfrobnicate w\nprint 1\n", "True\n",
+     "hostsim: 3: unknown statement 'frobnicate'\n"},
+    {"UnknownStatementStart", "print 1\n= 2\n", "1\n", "hostsim: 2: unknown statement starting with '='\n"},
+    {"UnknownProperty", "window w\nw.NoSuchQVR = True\n", "", "hostsim: 2: unknown method or property 'NoSuchQVR'\n"},
+    {"UnknownWindowMethod", "window w\nprint 1\nprint w.NoSuchQVR(1)\n", "1\n",
+     "hostsim: 3: unknown method or property 'NoSuchQVR'\n"},
+    {"UnknownGlobal", "NoSuchQVR(1)\n", "", "hostsim: 1: unknown method 'NoSuchQVR'\n"},
+    {"UnknownName", "print nothing\n", "", "hostsim: 1: unknown method, variable or folder 'nothing'\n"},
+    {"UnknownWindow", "print v.IsResizableQVR\n", "", "hostsim: 1: unknown window 'v'\n"},
+    {"UnknownWindowInShow", "show v\n", "", "hostsim: 1: unknown window 'v'\n"},
+    {"UnknownWindowInRaise", "raise styleMask on v\n", "", "hostsim: 1: unknown window 'v'\n"},
+    {"TooFewArguments", "window w\nw.SmoothResizeQVR(1)\n", "",
+     "hostsim: 2: SmoothResizeQVR takes 2 arguments, 1 given\n"},
+    {"ArgumentsToAProperty", "window w\nprint w.IsResizableQVR(1)\n", "",
+     "hostsim: 2: IsResizableQVR takes 0 arguments, 1 given\n"},
+    {"GlobalWithoutItsArgument", "CollapseAllWindowsQVR\n", "",
+     "hostsim: 1: CollapseAllWindowsQVR takes 1 argument, 0 given\n"},
+    {"StringForInteger", "window w\nw.SmoothResizeQVR(1, \"2\")\n", "",
+     "hostsim: 2: argument 2 of SmoothResizeQVR must be an integer, not a string\n"},
+    {"DecimalForInteger", "window w\nw.SetTransparencyQVR(0.5)\n", "",
+     "hostsim: 2: argument 1 of SetTransparencyQVR must be an integer, not a double\n"},
+    {"IntegerForBoolean", "window w\nw.IsResizableQVR = 1\n", "",
+     "hostsim: 2: IsResizableQVR takes a Boolean, not an integer\n"},
+    {"NilForSingle", "window w\nw.TransparencyQVR = Nil\n", "", "hostsim: 2: TransparencyQVR takes a single, not a Nil\n"},
+    {"BooleanForFolderItem", "window w\nw.WindowProxyIconFileQVR = True\n", "",
+     "hostsim: 2: WindowProxyIconFileQVR takes a folderitem, not a Boolean\n"},
+    {"IntegerOutOfRange", "window w\nw.SmoothResizeQVR(1, 3000000000)\n", "",
+     "hostsim: 2: argument 2 of SmoothResizeQVR must be a 32-bit integer; 3000000000 is out of range\n"},
+    {"ByrefNeedsAVariable", "window w\nprint w.GetWindowBoundsQVR(1, y, width, height)\n", "",
+     "hostsim: 2: argument 1 of GetWindowBoundsQVR is byref: it takes a variable name\n"},
+    {"ReadOnlyProperty", "window w\nw.CollapsableQVR = True\n", "",
+     "hostsim: 2: CollapsableQVR cannot be assigned: it has no setter\n"},
+    {"GlobalOnAWindow", "window w\nw.MenuBarHeightQVR\n", "",
+     "hostsim: 2: MenuBarHeightQVR is a global method, not a method of a window\n"},
+    {"WindowMethodAlone", "IsResizableQVR\n", "",
+     "hostsim: 1: IsResizableQVR is a window method: call it as WINDOW.IsResizableQVR\n"},
+    {"PrintOfNoValue", "window w\nprint w.ClearTransparencyQVR\n", "",
+     "hostsim: 2: ClearTransparencyQVR gives no value to print\n"},
+    {"UnclosedString", "print \"abc\n", "", "hostsim: 1: a string is not closed\n"},
+    {"StrayCharacter", "print 1 $\n", "", "hostsim: 1: unexpected character '$'\n"},
+    {"LongHex", "print &h123456789\n", "", "hostsim: 1: '&h123456789' is not a hex number of one to eight digits\n"},
+    {"MissingComma", "print 1 2\n", "", "hostsim: 1: expected ',', found '2'\n"},
+    {"UnknownWindowOption", "window w sparkly\n", "", "hostsim: 1: unknown window option 'sparkly'\n"},
+    {"WindowTwice", "window w\nwindow W nohandle\n", "", "hostsim: 2: W is a window already\n"},
+    {"RaiseOnNoNSWindow", "window n nohandle\nraise styleMask on n\n", "",
+     "hostsim: 2: window n has no NSWindow to raise on\n"},
+    {"CompanionMode", "companion maybe\n", "", "hostsim: 1: companion takes on, off or nil, not 'maybe'\n"},
+};
+
+class ScriptErrorTest : public testing::TestWithParam<std::tuple<Route, ErrorCase>> {};
+
+TEST_P(ScriptErrorTest, ExitsTwoNamingTheLine) {
+  const auto& [route, errorCase] = GetParam();
+  Outcome outcome = RunHostsim(RunArguments(route), errorCase.script);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, errorCase.out);
+  EXPECT_EQ(outcome.err, errorCase.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ScriptErrorTest, testing::Combine(testing::Values(kClassExtensionRoute, kModuleRoute),
+                                              testing::ValuesIn(kErrorCases)),
+    [](const testing::TestParamInfo<std::tuple<Route, ErrorCase>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+// ---- The language's forms, alike on both routes ----
+
+class ScriptFormsTest : public testing::TestWithParam<Route> {};
+
+TEST_P(ScriptFormsTest, CaseLiteralsAndCallsWithoutParentheses) {
+  Outcome outcome = RunHostsim(RunArguments(GetParam()),
+                               "WINDOW W mask &hF   # keywords and names in any case\n"
+                               "W.isresizableqvr = FALSE\n"
+                               "Print w.IsResizableQVR, menubarheightqvr, MenuBarHeightQVR(), &hFF, &hFFFFFFFF\n"
+                               "print -0.5, 1e300, 0.1, \"a \"\"q\"\"\", Nil, True\n"
+                               "print w.GetWindowBoundsQVR(X, y, wd, h), x, Y, wd, H\n"
+                               "\n"
+                               "print w\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "False 0 0 255 -1\n"
+            "-0.5 1e+300 0.1 a \"q\" Nil True\n"
+            "0 100 100 400 300\n"
+            "W\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST_P(ScriptFormsTest, ExceptionsPrintBeforeTheStatementsOutput) {
+  Outcome outcome = RunHostsim(RunArguments(GetParam()),
+                               "window w\n"
+                               "raise styleMask on w nsexception \"NSRangeException\" \"out of range\"\n"
+                               "raise isZoomed on w\n"
+                               "print w.IsResizableQVR, w.IsZoomedQVR, w.IsResizableQVR\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "exception: NSRangeException: out of range\n"
+            "exception: NSInternalInconsistencyException: injected\n"
+            "False False True\n");
+  EXPECT_EQ(outcome.err,
+            "A NSRangeException: out of range, Info: (null)\n"
+            "A NSInternalInconsistencyException: injected, Info: (null)\n");
+}
+
+TEST_P(ScriptFormsTest, ForeignObjectAtTheTopFrameIsACrashWithExitThree) {
+  Outcome outcome = RunHostsim(RunArguments(GetParam()),
+                               "window w toolbar shown\nprint 1\nraise setVisible: foreign\n"
+                               "w.ShowHideToolbarQVR(True, False)\nprint 2\n");
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.out, "1\ncrash: uncaught foreign exception in ShowHideToolbarQVR\n");
+  EXPECT_EQ(outcome.err, "");  // a foreign object is not logged
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest, testing::Values(kClassExtensionRoute, kModuleRoute),
+                         testing_plugin::RouteName);
+
+// ---- The command's own errors ----
+
+struct UsageCase {
+  const char* arguments;
+  const char* err;
+};
+
+const UsageCase kUsageCases[] = {
+    {"run", "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH, "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
+    {"run --host-version", "hostsim run: option --host-version needs a value\n"},
+    {"run --host-version 20x3 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: not a host version: '20x3' (a number, none or nan)\n"},
+    {"run --frobnicate " PLUGIN_PATH " SCRIPT", "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " /nonexistent/script.hs", "hostsim run: cannot read /nonexistent/script.hs: No such file or directory\n"},
+    {"run /nonexistent/plugin.so SCRIPT",
+     "hostsim run: cannot open /nonexistent/plugin.so: No such file or directory\n"},
+};
+
+class UsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, ExitsTwoWithOneLine) {
+  Outcome outcome = RunHostsim(GetParam().arguments, "print 1\n");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, UsageTest, testing::ValuesIn(kUsageCases));
+
+TEST(HostsimRun, HelpAndWithholding) {
+  Outcome help = RunHostsim("run --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: hostsim run"), std::string::npos);
+  // Without "RuntimeRaiseException" the exception is only logged.
+  Outcome withheld = RunHostsim(std::string("run --withhold RuntimeRaiseException ") + PLUGIN_PATH + " SCRIPT",
+                                "window w\nraise styleMask\nprint w.HasCloseBoxQVR\n");
+  EXPECT_EQ(withheld.status, 0);
+  EXPECT_EQ(withheld.out, "False\n");
+  EXPECT_EQ(withheld.err, "A NSInternalInconsistencyException: injected, Info: (null)\n");
+}
+
+// ---- Every registered method is called from the end-to-end scripts ----
+
+std::string ScriptsText() {
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/tests/scripts")) {
+    if (entry.path().extension() != ".hs") continue;
+    std::istringstream lines(ReadFile(entry.path()));
+    for (std::string line; std::getline(lines, line);) text += line.substr(0, line.find('#')) + "\n";
+  }
+  return text;
+}
+
+class CoverageTest : public testing::TestWithParam<Route> {};
+
+TEST_P(CoverageTest, EveryGetterIsReadAndEverySetterAssigned) {
+  PluginUnderHost plugin(testing_plugin::OptionsFor(GetParam()));
+  ASSERT_TRUE(plugin.loaded());
+  std::vector<std::string> warnings;
+  hostsim::MethodTable table = hostsim::MethodTable::FromRegistration(plugin.host().registration(), &warnings);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+
+  // The table reaches every function the host was given, and nothing else.
+  std::multiset<void*> registered, reached;
+  const hostsim::Registration& r = plugin.host().registration();
+  auto note = [&](const hostsim::RegisteredMethod& m) {
+    registered.insert(m.function);
+    if (m.setter != nullptr) registered.insert(m.setter);
+  };
+  for (const auto& d : r.classes) for (const auto& m : d.methods) note(m);
+  for (const auto& d : r.modules) for (const auto& m : d.methods) note(m);
+  for (const auto& m : r.methods) note(m);
+  EXPECT_EQ(registered.size(), 96u);
+
+  std::string scripts = ScriptsText();
+  for (const auto& [key, entry] : table.entries()) {
+    if (entry.getter) {
+      reached.insert(entry.getter->function);
+      std::regex read("\\b" + entry.name + "\\b(?!\\s*=)", std::regex::icase);
+      EXPECT_TRUE(std::regex_search(scripts, read)) << entry.name << " is never read or called";
+    }
+    if (entry.setter) {
+      reached.insert(entry.setter->function);
+      std::regex assign("\\." + entry.name + "\\s*=", std::regex::icase);
+      EXPECT_TRUE(std::regex_search(scripts, assign)) << entry.name << " is never assigned";
+    }
+  }
+  EXPECT_EQ(reached, registered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, CoverageTest, testing::Values(kClassExtensionRoute, kModuleRoute),
+                         testing_plugin::RouteName);
+
+// ---- What a script holds is given back when it ends ----
+
+FILE* Discard() { return std::fopen("/dev/null", "w"); }
+
+TEST(ScriptRunner, GivesBackEveryHostObject) {
+  PluginUnderHost plugin(testing_plugin::OptionsFor(kModuleRoute));
+  ASSERT_TRUE(plugin.loaded());
+  hostsim::Host& host = plugin.host();
+  FILE* out = Discard();
+  {
+    hostsim::ScriptRunner runner(host, out, out, "/");
+    EXPECT_EQ(runner.run("window w\nwindow n nohandle\nfolder tmp \"/tmp\"\n"
+                         "w.WindowProxyIconFileQVR = tmp\nprint w.WindowProxyIconFileQVR, w.WindowProxyIconFileQVR\n"
+                         "w.SetWindowProxyIconQVR(\"TEXT\", \"ttxt\")\n"
+                         "raise styleMask\nprint w.IsResizableQVR\n"),
+              0);
+    EXPECT_TRUE(host.raisedExceptions().empty());  // given back after the statement
+    // Two windows, the folder, the two folder items read; strings and exceptions are gone.
+    EXPECT_EQ(host.objects().liveCount(), 5u);
+  }
+  EXPECT_EQ(host.objects().liveCount(), 0u);
+  EXPECT_EQ(host.objects().overReleases(), 0u);
+  std::fclose(out);
+}
+
+// ---- Declarations the host cannot read ----
+
+extern "C" int32_t Twice(int32_t value) { return 2 * value; }
+
+TEST(ScriptRunner, AnUnreadableDeclarationIsAnErrorNamingTheMethod) {
+  standin::reset();
+  hostsim::Host host;
+  hostsim::Registration& r = host.mutableRegistration();
+  r.methods.push_back({"TwiceQVR(value as integer) as integer", 0, reinterpret_cast<void*>(Twice), nullptr});
+  r.methods.push_back({"BrokenQVR(value as currency)", 0, reinterpret_cast<void*>(Twice), nullptr});
+  char* errText = nullptr;
+  size_t errSize = 0;
+  FILE* err = open_memstream(&errText, &errSize);
+  char* outText = nullptr;
+  size_t outSize = 0;
+  FILE* out = open_memstream(&outText, &outSize);
+  int status;
+  {
+    hostsim::ScriptRunner runner(host, out, err, "/");
+    status = runner.run("print TwiceQVR(21)\nBrokenQVR(1)\n");
+  }
+  std::fclose(out);
+  std::fclose(err);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(std::string(outText, outSize), "42\n");
+  EXPECT_EQ(std::string(errText, errSize),
+            "hostsim: warning: cannot read the declaration of BrokenQVR: parameter 1: unknown type 'currency'\n"
+            "hostsim: 2: cannot read the declaration of BrokenQVR: parameter 1: unknown type 'currency'\n");
+  std::free(outText);
+  std::free(errText);
+}
+
+}  // namespace
