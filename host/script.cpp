@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 #include <unistd.h>
 
 #include "host/host_internal.h"
+#include "host/snapshot.h"
 #include "platform/platform.h"
 #include "platform/standin/control.h"
 
@@ -468,6 +470,11 @@ class ScriptRunner::Interpreter {
         std::fprintf(err_, "hostsim: %d: %s\n", line, error.message.c_str());
         std::fflush(err_);
         return 2;
+      } catch (const std::runtime_error& error) {  // what a platform cannot do here
+        std::fflush(out_);
+        std::fprintf(err_, "hostsim: %d: %s\n", line, error.what());
+        std::fflush(err_);
+        return 2;
       } catch (const ScriptCrash& crash) {
         std::fprintf(out_, "%s\n", crash.message.c_str());
         std::fflush(out_);
@@ -503,6 +510,7 @@ class ScriptRunner::Interpreter {
         {"companion", &Interpreter::companionStatement}, {"folder", &Interpreter::folderStatement},
         {"raise", &Interpreter::raiseStatement},     {"print", &Interpreter::printStatement},
         {"show", &Interpreter::showStatement},       {"log", &Interpreter::logStatement},
+        {"snapshot", &Interpreter::snapshotStatement},
     };
     for (const Keyword& each : kKeywords) {
       if (keyword == each.name) {
@@ -671,6 +679,14 @@ class ScriptRunner::Interpreter {
     cursor.expectEnd();
     std::string state = window.ns != nullptr ? standin::describeWindow(window.ns) : "no NSWindow";
     std::fprintf(out_, "%s: %s\n", window.host->name.c_str(), state.c_str());
+  }
+
+  // snapshot "FILE.png": a screenshot of the display (relative to the working directory).
+  void snapshotStatement(Cursor& cursor) {
+    std::string file = cursor.string("the image file");
+    cursor.expectEnd();
+    std::string error;
+    if (!TakeSnapshot(file, &error)) Fail(error);
   }
 
   void logStatement(Cursor& cursor) {
