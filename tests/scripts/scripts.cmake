@@ -44,3 +44,10 @@ foreach(script ${SCRIPT_FILES})
                      -P ${CMAKE_CURRENT_LIST_FILE})
   endforeach()
 endforeach()
+
+# The example tour runs to its end on both main routes.
+foreach(version 2012.5 2013.04)
+  add_test(NAME script.tour.${version}
+           COMMAND $<TARGET_FILE:hostsim> run --host-version ${version} $<TARGET_FILE:windowplugin>
+                   ${PROJECT_SOURCE_DIR}/examples/tour.hs)
+endforeach()
