@@ -1,0 +1,580 @@
+// The fault matrix: every registered function, every AppKit message it sends, and
+// every kind of raised object at that message; and every host entry point withheld
+// at every call site that uses it.
+//
+// Every function that sends AppKit messages runs them under the call guard (the
+// transparency functions included). Nothing here lists messages by hand. The functions come from what the plugin
+// registered with the host (through the host's own method table), their arguments
+// from their declarations. Each function is called once per window setup and
+// argument variant with the stand-in's message logs cleared; every message it sent
+// to a window, toolbar, screen, the application or its menu is then made to raise,
+// one at a time, on a fresh window in the same setup. The neutral result of each
+// call is what the same call answers in a world without AppKit objects (a host
+// Window without an NSWindow, no main menu).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/ffi_call.h"
+#include "host/script.h"
+#include "plugin_under_host.h"
+
+namespace {
+
+using hostsim::CallValue;
+using hostsim::HostCallable;
+using hostsim::HostObject;
+using hostsim::ValueType;
+using standin::RaiseKind;
+using testing_plugin::PluginUnderHost;
+using testing_plugin::Route;
+
+// The one getter whose result after a caught exception differs from its result for
+// a window without an NSWindow: "no shadow" reads true there (hasShadow sent to no
+// window answers NO) but false after an exception, whose result byte is written
+// only after the message has returned.
+const std::map<std::string, int8_t> kBooleanAfterException = {{"HasNoShadowQVR get", 0}};
+
+struct WindowSetup {
+  const char* name;
+  standin::WindowConfig window;
+  std::optional<float> menuBarHeight;
+};
+
+std::vector<WindowSetup> Setups() {
+  standin::WindowConfig ordinary;
+  ordinary.toolbar = standin::ToolbarState::Shown;
+  ordinary.backingScaleFactor = 2.0f;
+  standin::WindowConfig folded = ordinary;
+  folded.toolbar = standin::ToolbarState::Hidden;
+  folded.zoomed = true;
+  folded.miniaturized = true;
+  folded.styleMask = 0x1109;
+  return {{"ordinary", ordinary, 22.0f}, {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f}};
+}
+
+// The values passed for the arguments a declaration names.
+struct Variant {
+  const char* name;
+  int8_t boolean;
+  int32_t integer;
+  double real;
+  bool folderItem;  // an existing file, or null
+};
+const Variant kVariants[] = {{"true", 1, 300, 2.5, true}, {"false", 0, 0, 0.0, false}};
+
+const RaiseKind kKinds[] = {RaiseKind::NSException, RaiseKind::Subclass, RaiseKind::Foreign};
+const char* KindName(RaiseKind kind) {
+  return kind == RaiseKind::NSException ? "NSException" : kind == RaiseKind::Subclass ? "subclass" : "foreign";
+}
+
+// One function the host can call: a method, a getter or a setter.
+struct Callable {
+  std::string label;  // "IsResizableQVR set"; "get" for a method or a property's getter
+  std::string entry;  // "IsResizableQVR"
+  const HostCallable* callable;
+};
+
+struct Outcome {
+  bool returned = false;
+  NSObjectRef raised = nullptr;
+  CallValue result;
+  int32_t outputs[4] = {77, 77, 77, 77};
+};
+
+// The objects whose messages the matrix watches.
+struct Receivers {
+  std::vector<std::pair<std::string, NSObjectRef>> list;
+  NSObjectRef find(const std::string& name) const {
+    for (const auto& [n, object] : list) {
+      if (n == name) return object;
+    }
+    return nullptr;
+  }
+};
+
+class FaultMatrix : public ::testing::TestWithParam<Route> {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() / ("fault-matrix-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory_);
+    file_ = (directory_ / "document.txt").string();
+    std::ofstream(file_) << "text\n";
+  }
+  void TearDown() override {
+    plugin_.reset();
+    std::filesystem::remove_all(directory_);
+  }
+
+  void Load(hostsim::HostOptions options) {
+    plugin_.reset();  // the stand-in starts afresh: its windows and screens are gone
+    window_ = nullptr;
+    plugin_ = std::make_unique<PluginUnderHost>(std::move(options));
+    ASSERT_TRUE(plugin_->loaded());
+    std::vector<std::string> warnings;
+    table_ = hostsim::MethodTable::FromRegistration(plugin_->host().registration(), &warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    callables_.clear();
+    for (const auto& [key, entry] : table_.entries()) {
+      if (entry.getter) callables_.push_back({entry.name + " get", entry.name, &*entry.getter});
+      if (entry.setter) callables_.push_back({entry.name + " set", entry.name, &*entry.setter});
+    }
+    screen_ = standin::makeScreen(standin::ScreenConfig{});
+    hostWindow_ = plugin_->host().makeWindow("matrix", 0);
+    folder_ = plugin_->host().makeFolderItem(file_);
+  }
+  void LoadRoute(const std::set<std::string>& withheld = {}) {
+    hostsim::HostOptions options = testing_plugin::OptionsFor(GetParam());
+    options.withheld = withheld;
+    Load(options);
+  }
+
+  hostsim::Host& host() { return plugin_->host(); }
+
+  // A fresh window of the setup behind the host Window (or none), the main menu of
+  // the setup, and every log cleared.
+  Receivers Prepare(const WindowSetup& setup, bool withWindow) {
+    if (window_ != nullptr) standin::destroyWindow(window_);
+    window_ = nullptr;
+    standin::clearInjections();
+    Receivers receivers;
+    if (withWindow) {
+      standin::WindowConfig config = setup.window;
+      config.screen = screen_;
+      window_ = standin::makeWindow(config);
+      receivers.list.push_back({"window", window_});
+      if (NSToolbarRef toolbar = NSWindow_toolbar(window_)) receivers.list.push_back({"toolbar", toolbar});
+      receivers.list.push_back({"screen", screen_});
+      standin::setMainMenu(setup.menuBarHeight);
+    } else {
+      standin::setMainMenu(std::nullopt);
+    }
+    hostWindow_->handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(window_));
+    NSApplicationRef app = standin::applicationObject();
+    receivers.list.push_back({"application", app});
+    if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", menu});
+    for (const auto& [name, object] : receivers.list) standin::clearMessageLog(object);
+    standin::drainAutoreleasePool();
+    standin::clearSystemLog();
+    return receivers;
+  }
+
+  struct CallContext {
+    const HostCallable* callable;
+    std::vector<CallValue>* values;
+    Outcome* outcome;
+    std::string error;
+    bool ok = false;
+  };
+
+  // Calls the function inside a frame of the caller's own, as the host does.
+  Outcome Call(const Callable& c, const Variant& variant) {
+    Outcome outcome;
+    std::vector<CallValue> values;
+    size_t output = 0;
+    for (const hostsim::CallType& type : c.callable->signature.arguments) {
+      CallValue value;
+      switch (type.type) {
+        case ValueType::Window: value.pointer = hostsim::AsHandle(hostWindow_); break;
+        case ValueType::Boolean: value.boolean = variant.boolean; break;
+        case ValueType::Integer:
+          if (type.byRef) {
+            value.pointer = &outcome.outputs[output++ % 4];
+          } else {
+            value.integer = variant.integer;
+          }
+          break;
+        case ValueType::Double: value.real = variant.real; break;
+        case ValueType::Single: value.single = static_cast<float>(variant.real); break;
+        case ValueType::FolderItem: value.pointer = variant.folderItem ? hostsim::AsHandle(folder_) : nullptr; break;
+        default: break;  // strings: null
+      }
+      values.push_back(value);
+    }
+    CallContext context{c.callable, &values, &outcome, "", false};
+    outcome.raised = PlatformExceptionTry(
+        [](void* raw) {
+          auto* ctx = static_cast<CallContext*>(raw);
+          ctx->ok = hostsim::CallFunction(ctx->callable->function, ctx->callable->signature, *ctx->values,
+                                          &ctx->outcome->result, &ctx->error);
+          ctx->outcome->returned = true;
+        },
+        &context);
+    EXPECT_TRUE(!outcome.returned || context.ok) << context.error;
+    return outcome;
+  }
+
+  // A folder item that a getter answered is the caller's: give it back.
+  void GiveBack(const Callable& c, const Outcome& outcome) {
+    if (outcome.returned && c.callable->signature.result == ValueType::FolderItem && outcome.result.pointer) {
+      host().objects().unlock(outcome.result.pointer);
+    }
+  }
+
+  static bool SameResult(ValueType type, const Outcome& a, const Outcome& b) {
+    if (std::memcmp(a.outputs, b.outputs, sizeof a.outputs) != 0) return false;
+    switch (type) {
+      case ValueType::Boolean: return a.result.boolean == b.result.boolean;
+      case ValueType::Integer: return a.result.integer == b.result.integer;
+      case ValueType::Double: return a.result.real == b.result.real;
+      case ValueType::Single: return a.result.single == b.result.single;
+      case ValueType::FolderItem:
+      case ValueType::String: return (a.result.pointer == nullptr) == (b.result.pointer == nullptr);
+      default: return true;
+    }
+  }
+
+  // The call in a world without AppKit objects, which must send nothing and make
+  // nothing: the neutral result of each function.
+  Outcome Neutral(const Callable& c, const Variant& variant, const WindowSetup& setup) {
+    Receivers none = Prepare(setup, false);
+    const int32_t live = standin::liveObjectCount();
+    Outcome neutral = Call(c, variant);
+    EXPECT_TRUE(neutral.returned);
+    // The application object is always there; nothing else is.
+    EXPECT_EQ(none.list.size(), 1u);
+    EXPECT_TRUE(c.callable->signature.result != ValueType::FolderItem || neutral.result.pointer == nullptr);
+    standin::drainAutoreleasePool();
+    EXPECT_EQ(standin::liveObjectCount(), live);
+    return neutral;
+  }
+
+  // The neutral result after a caught exception.
+  static Outcome AfterException(const Callable& c, Outcome neutral) {
+    auto after = kBooleanAfterException.find(c.label);
+    if (after != kBooleanAfterException.end()) neutral.result.boolean = after->second;
+    return neutral;
+  }
+
+  // One injection point: the nth send of a selector to one receiver.
+  struct Point {
+    std::string receiver;
+    std::string selector;
+    int nth;
+    std::vector<std::string> before;  // what the receiver got up to that send
+  };
+
+  std::vector<Point> PointsOf(const Receivers& receivers) {
+    std::vector<Point> points;
+    for (const auto& [name, object] : receivers.list) {
+      std::vector<std::string> sent = standin::selectorsSent(object);
+      std::map<std::string, int> seen;
+      for (size_t i = 0; i < sent.size(); ++i) {
+        points.push_back({name, sent[i], ++seen[sent[i]], std::vector<std::string>(sent.begin(), sent.begin() + i)});
+      }
+    }
+    return points;
+  }
+
+  // Calls fn(callable, setup, variant, point, kind) for every cell of the matrix,
+  // with the fresh window prepared, the injection armed and the neutral outcome.
+  using Cell = std::function<void(const Callable&, const Variant&, const Point&, RaiseKind, const Outcome& neutral,
+                                  const Receivers&)>;
+  size_t ForEachCell(const std::vector<RaiseKind>& kinds, const Cell& cell) {
+    size_t cells = 0;
+    for (const WindowSetup& setup : Setups()) {
+      for (const Variant& variant : kVariants) {
+        for (const Callable& c : callables_) {
+          SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
+          const Outcome neutral = AfterException(c, Neutral(c, variant, setup));
+          Receivers reference = Prepare(setup, true);
+          Outcome plain = Call(c, variant);
+          EXPECT_TRUE(plain.returned);
+          EXPECT_TRUE(standin::systemLog().empty());
+          GiveBack(c, plain);
+          for (const Point& point : PointsOf(reference)) {
+            for (RaiseKind kind : kinds) {
+              SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" + std::to_string(point.nth) +
+                           " to the " + point.receiver);
+              Receivers receivers = Prepare(setup, true);
+              standin::RaiseSpec spec;
+              spec.kind = kind;
+              spec.reason = c.label + " at " + point.selector;
+              standin::raiseOnSend(receivers.find(point.receiver), point.selector, spec, point.nth);
+              cell(c, variant, point, kind, neutral, receivers);
+              ++cells;
+            }
+          }
+        }
+      }
+    }
+    return cells;
+  }
+
+  // What every cell must leave behind: no stand-in object made on the way still
+  // alive, no host reference given back twice, host objects as before.
+  void ExpectBalanced(int32_t liveBefore, size_t hostObjectsBefore) {
+    standin::drainAutoreleasePool();
+    EXPECT_EQ(standin::liveObjectCount(), liveBefore);
+    EXPECT_EQ(host().objects().overReleases(), 0u);
+    EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore);
+  }
+
+  std::unique_ptr<PluginUnderHost> plugin_;
+  hostsim::MethodTable table_;
+  std::vector<Callable> callables_;
+  NSScreenRef screen_ = nullptr;
+  NSWindowRef window_ = nullptr;
+  hostsim::HostWindow* hostWindow_ = nullptr;
+  hostsim::HostFolderItem* folder_ = nullptr;
+  std::filesystem::path directory_;
+  std::string file_;
+};
+
+// ---- raised objects at every message ----------------------------------------
+
+TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
+  LoadRoute();
+  std::set<std::string> entriesWithMessages;
+  const size_t cells = ForEachCell(
+      {std::begin(kKinds), std::end(kKinds)},
+      [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind kind, const Outcome& neutral,
+          const Receivers& receivers) {
+        entriesWithMessages.insert(c.entry);
+        const int32_t live = standin::liveObjectCount();
+        const size_t hostObjects = host().objects().liveCount();
+        const Outcome outcome = Call(c, variant);
+
+        // Nothing more reached the receiver after the message that raised.
+        std::vector<std::string> sent = standin::selectorsSent(receivers.find(point.receiver));
+        EXPECT_LE(sent.size(), point.before.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + std::min(sent.size(), point.before.size())),
+                  point.before);
+
+        const std::string reason = c.label + " at " + point.selector;
+        const std::vector<std::string> log = standin::systemLog();
+        std::vector<std::pair<std::string, int32_t>> raised;
+        for (const hostsim::HostException* e : host().raisedExceptions()) raised.push_back({e->reason, e->references});
+        host().releaseRaisedExceptions();
+        if (kind != RaiseKind::Foreign) {
+          // Bridged: the neutral result, one log line, one host exception whose
+          // reference the bridge has given back (the host holds its own).
+          EXPECT_TRUE(outcome.returned);
+          EXPECT_EQ(outcome.raised, nullptr);
+          EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral)) << "not the neutral result";
+          EXPECT_EQ(log, std::vector<std::string>{"A NSInternalInconsistencyException: " + reason + ", Info: (null)"});
+          EXPECT_EQ(raised, (std::vector<std::pair<std::string, int32_t>>{{reason, 2 - 1}}));
+          GiveBack(c, outcome);
+        } else {
+          // Thrown on unchanged to the caller's frame: not logged, not converted.
+          EXPECT_FALSE(outcome.returned);
+          EXPECT_TRUE(standin::isForeignObject(outcome.raised));
+          EXPECT_TRUE(log.empty());
+          EXPECT_TRUE(raised.empty());
+        }
+        ExpectBalanced(live, hostObjects);
+      });
+  // The matrix reaches the features: a function of each group sends messages.
+  for (const char* entry : {"IsResizableQVR", "GetWindowBoundsQVR", "ToolbarVisibleQVR", "IsZoomedQVR",
+                            "WindowProxyIconFileQVR", "MenuBarHeightQVR", "TransparencyQVR", "HasNoShadowQVR",
+                            "ConstrainWindowToScreenQVR", "SmoothResizeQVR", "BackingScaleFactorQVR"}) {
+    EXPECT_EQ(entriesWithMessages.count(entry), 1u) << entry << " sent no message in any setup";
+  }
+  EXPECT_GT(cells, 300u);
+  RecordProperty("cells", static_cast<int>(cells));
+}
+
+// ---- host entry points withheld at their call sites -------------------------
+
+// The bridge without "RuntimeRaiseException": logged, the host object made and given
+// back, no host exception, the neutral result.
+TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
+  LoadRoute({"RuntimeRaiseException"});
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&, RaiseKind,
+                                            const Outcome& neutral, const Receivers&) {
+    const int32_t live = standin::liveObjectCount();
+    const size_t hostObjects = host().objects().liveCount();
+    const size_t made = host().objects().made();
+    const Outcome outcome = Call(c, variant);
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+    EXPECT_EQ(standin::systemLog().size(), 1u);
+    EXPECT_TRUE(host().raisedExceptions().empty());
+    EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
+    GiveBack(c, outcome);
+    ExpectBalanced(live, hostObjects);
+  });
+}
+
+// Without "REALUnlockObject" the host exception is raised and its reference kept.
+TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) {
+  LoadRoute({"REALUnlockObject"});
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&, RaiseKind,
+                                            const Outcome& neutral, const Receivers&) {
+    const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
+    const Outcome outcome = Call(c, variant);
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+    EXPECT_EQ(standin::systemLog().size(), 1u);
+    ASSERT_EQ(host().raisedExceptions().size(), 1u);
+    EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
+    host().releaseRaisedExceptions();
+    EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
+    EXPECT_EQ(host().objects().overReleases(), 0u);
+    GiveBack(c, outcome);
+  });
+}
+
+// Without "REALGetPropValueInt" no window function finds a window: each answers what
+// it answers for a host Window without an NSWindow and sends nothing.
+TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindow) {
+  LoadRoute();
+  std::map<std::string, Outcome> neutral;
+  for (const WindowSetup& setup : Setups()) {
+    for (const Variant& variant : kVariants) {
+      for (const Callable& c : callables_) {
+        neutral[c.label + setup.name + variant.name] = Neutral(c, variant, setup);
+      }
+    }
+  }
+  LoadRoute({"REALGetPropValueInt"});
+  size_t windowFunctions = 0;
+  for (const WindowSetup& setup : Setups()) {
+    for (const Variant& variant : kVariants) {
+      for (const Callable& c : callables_) {
+        if (c.callable->signature.arguments.empty() ||
+            c.callable->signature.arguments[0].type != ValueType::Window) {
+          continue;
+        }
+        SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
+        ++windowFunctions;
+        Receivers receivers = Prepare(setup, true);
+        const NSObjectRef window = receivers.find("window");
+        const std::string before = standin::describeWindow(window);
+        const Outcome outcome = Call(c, variant);
+        EXPECT_TRUE(outcome.returned);
+        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral[c.label + setup.name + variant.name]));
+        for (const char* name : {"window", "toolbar", "screen"}) {
+          EXPECT_TRUE(standin::selectorsSent(receivers.find(name)).empty()) << name;
+        }
+        EXPECT_EQ(standin::describeWindow(window), before);
+      }
+    }
+  }
+  EXPECT_GT(windowFunctions, 100u);
+}
+
+// The folder-item entry points at the represented-file accessors.
+struct FolderCase {
+  const char* withheld;
+  const char* represented;  // the window's represented file before the call: "file", "/" or ""
+  bool setter;              // the setter with the existing file, else the getter
+};
+
+TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
+  const FolderCase cases[] = {
+      {"REALFSRefFromFolderItem", "", true},
+      {"REALFolderItemFromParentFSRef", "file", false},
+      {"FolderItemFromFSSpec", "/", false},
+  };
+  for (const FolderCase& fc : cases) {
+    for (bool withheld : {false, true}) {
+      SCOPED_TRACE(std::string(fc.withheld) + (withheld ? " withheld" : " answered"));
+      LoadRoute(withheld ? std::set<std::string>{fc.withheld} : std::set<std::string>{});
+      const Callable* accessor = nullptr;
+      for (const Callable& c : callables_) {
+        if (c.label == std::string("WindowProxyIconFileQVR ") + (fc.setter ? "set" : "get")) accessor = &c;
+      }
+      ASSERT_NE(accessor, nullptr);
+      Receivers receivers = Prepare(Setups()[0], true);
+      const std::string represented = std::string(fc.represented) == "file" ? file_ : fc.represented;
+      NSWindow_setRepresentedFilename(window_, standin::makeString(represented));
+      host().clearEvents();
+      standin::drainAutoreleasePool();
+      const int32_t live = standin::liveObjectCount();
+      const size_t hostObjects = host().objects().liveCount();
+      const Outcome outcome = Call(*accessor, kVariants[0]);
+      ASSERT_TRUE(outcome.returned);
+      if (fc.setter) {
+        EXPECT_EQ(standin::windowState(window_).representedFilename, withheld ? "" : file_);
+        if (withheld) {
+          EXPECT_EQ(testing_plugin::Count(host().resolverQuestions(), fc.withheld), 2u);
+        }
+      } else {
+        EXPECT_EQ(outcome.result.pointer == nullptr, withheld);
+        GiveBack(*accessor, outcome);
+      }
+      ExpectBalanced(live, hostObjects);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, FaultMatrix,
+                         ::testing::Values(testing_plugin::kClassExtensionRoute, testing_plugin::kModuleRoute),
+                         testing_plugin::RouteName);
+
+// ---- the start-up entry points withheld -------------------------------------
+
+struct Counts {
+  std::string route;
+  int32_t recordVersion;
+  size_t classes, modules, methods;
+  bool operator==(const Counts&) const = default;
+};
+
+Counts CountsOf(const hostsim::Registration& r) {
+  return {r.route, r.recordVersion, r.classes.size(), r.modules.size(), r.methods.size()};
+}
+
+struct StartupCase {
+  const char* withheld;
+  double hostVersion;
+  Counts expected;   // what the host holds afterwards
+  size_t questions;  // how often the resolver was asked for the withheld name
+};
+
+class StartupFallback : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(StartupFallback, StartUpCompletesWithoutTheEntryPoint) {
+  const StartupCase& sc = GetParam();
+  hostsim::HostOptions options;
+  options.version = sc.hostVersion;
+  options.withheld = {sc.withheld};
+  PluginUnderHost plugin(options);
+  ASSERT_TRUE(plugin.loaded());
+  EXPECT_EQ(CountsOf(plugin.host().registration()), sc.expected);
+  EXPECT_EQ(testing_plugin::Count(plugin.host().resolverQuestions(), sc.withheld), sc.questions);
+}
+
+// Without "REALGetRBVersion" the host version stays 0 at load: the same start-up as
+// for a host that answers 0.
+TEST(StartupFallbackVersion, WithoutTheVersionStartUpIsThatOfVersionZero) {
+  hostsim::HostOptions zero;
+  zero.version = 0.0;
+  Counts atZero;
+  {
+    PluginUnderHost plugin(zero);
+    atZero = CountsOf(plugin.host().registration());
+  }
+  hostsim::HostOptions withheld;
+  withheld.version = 2013.04;
+  withheld.withheld = {"REALGetRBVersion"};
+  PluginUnderHost plugin(withheld);
+  EXPECT_EQ(CountsOf(plugin.host().registration()), atZero);
+  EXPECT_EQ(atZero.route, "class-extension");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryPoints, StartupFallback,
+    ::testing::Values(StartupCase{"RegisterPluginVersion", 2013.04, {"module", -1, 0, 2, 0}, 1},
+                      StartupCase{"RegisterPluginVersion", 2012.5, {"class-extension", -1, 1, 0, 5}, 1},
+                      StartupCase{"PluginRegisterModule", 2013.04, {"none", 13, 0, 0, 0}, 2},
+                      StartupCase{"PluginRegisterClassExtension", 2012.5, {"class-extension", 10, 0, 0, 5}, 1},
+                      StartupCase{"PluginRegisterMethod", 2012.5, {"class-extension", 10, 1, 0, 0}, 5}),
+    [](const ::testing::TestParamInfo<StartupCase>& info) {
+      return std::string(info.param.withheld) + "_" + (info.param.hostVersion >= 2013 ? "module" : "class");
+    });
+
+}  // namespace
