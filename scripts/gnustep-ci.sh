@@ -1,0 +1,54 @@
+#!/bin/bash
+# The GNUstep stage of CI: the Cocoa backend built against GNUstep in the i386
+# root, checked at the seam and end to end through hostsim, on an Xvfb display.
+#
+#   1. the root (scripts/gnustep-root.sh; cached in .gnustep-root/);
+#   2. the -Werror build (scripts/gnustep-build.sh, into build-gnustep/);
+#   3. the seam checks (tests/cocoa/seam_check);
+#   4. every host script tests/scripts/NAME.hs against its expected output:
+#      tests/gnustep/NAME.expected where GNUstep answers differently from the
+#      stand-in, else tests/scripts/NAME.expected; scripts that need message logs
+#      or injected exceptions (the statements `log` and `raise`) are skipped, as
+#      real objects have neither;
+#   5. the tour with snapshots (examples/gnustep-tour.hs), into build-gnustep/tour/.
+#
+# Without the i386 root (debootstrap or the mirror failing) the stage falls back
+# to the machine's own 64-bit GNUstep: the backend and its seam checks only.
+set -uo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+root="${GNUSTEP_ROOT:-$here/.gnustep-root}"
+failures=0
+timings=()
+step() { printf '\n---- gnustep: %s ----\n' "$1"; step_start=$SECONDS; }
+done_step() { timings+=("$(printf '%-24s %4ds' "$1" $((SECONDS - step_start)))"); }
+
+fallback_64() {
+    echo "gnustep: no i386 root; falling back to the machine's 64-bit GNUstep (seam checks only)"
+    if ! command -v gnustep-config >/dev/null || [ -z "$(gnustep-config --objc-flags 2>/dev/null)" ]; then
+        apt-get install -y -qq --no-install-recommends gobjc++ make gnustep-devel \
+            libgnustep-gui-dev xvfb xauth >/dev/null || exit 1
+    fi
+    make -s -j"$(nproc)" -f "$here/platform/cocoa/Makefile" SRC="$here" OUT="$here/build-gnustep64" \
+        WERROR=1 "$here/build-gnustep64/seam_check" || exit 1
+    xvfb-run -a "$here/build-gnustep64/seam_check"
+    exit $?
+}
+
+step "root"
+if ! "$here/scripts/gnustep-root.sh" "$root"; then fallback_64; fi
+done_step "root"
+
+step "build"
+WERROR=1 "$here/scripts/gnustep-build.sh" || exit 1
+done_step "build"
+
+# Everything that runs on the display runs in one session of the root.
+step "seam checks, scripts, tour"
+"$here/scripts/gnustep-build.sh" --run "bash scripts/gnustep-run.sh"
+rc=$?
+done_step "seam checks, scripts, tour"
+
+printf '\n---- gnustep stage timings ----\n'
+printf '%s\n' "${timings[@]}"
+exit $rc

@@ -1,0 +1,67 @@
+#!/bin/bash
+# Runs inside the GNUstep root, in the source tree (see scripts/gnustep-ci.sh):
+# the seam checks, the host scripts and the tour, each under its own Xvfb display.
+set -uo pipefail
+out=build-gnustep
+hostsim=$out/hostsim
+plugin=$out/WindowPlugin.so
+display() { xvfb-run -a -s "-screen 0 1024x768x24" "$@"; }
+failed=0 passed=0 skipped=0
+
+echo "== seam checks"
+if display "$out/seam_check" 2>"$out/seam_check.stderr"; then passed=$((passed + 1));
+else failed=$((failed + 1)); echo "FAIL seam checks (stderr in $out/seam_check.stderr)"; fi
+
+# The transcript of one run, as the stand-in's script tests have it: standard
+# output, "[stderr]" and standard error when there is any, "[exit N]". NSLog's
+# date and process prefix is cut off and GNUstep's notes about missing fonts are
+# left out, so that the transcript does not depend on the moment or the machine.
+transcript() {  # transcript SCRIPT OUTFILE
+    local stdout stderr rc
+    stdout=$(mktemp) stderr=$(mktemp)
+    display "$hostsim" run "$plugin" "$1" >"$stdout" 2>"$stderr"
+    rc=$?
+    cat "$stdout"
+    sed -E -e 's/^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:.]+ [^ ]+\[[0-9]+:[0-9]+\] //' \
+        -e '/^The font specified for .* can.t be found\.$/d' "$stderr" >"$stderr.f"
+    if [ -s "$stderr.f" ]; then echo "[stderr]"; cat "$stderr.f"; fi
+    echo "[exit $rc]"
+    rm -f "$stdout" "$stderr" "$stderr.f"
+}
+
+echo "== host scripts"
+mkdir -p "$out/scripts"
+for script in tests/scripts/*.hs tests/gnustep/*.hs; do
+    [ -f "$script" ] || continue
+    name=$(basename "$script" .hs)
+    if grep -qE '^[[:space:]]*(log|raise)[[:space:]]' "$script"; then
+        echo "skip $name (message logs and injected exceptions need the stand-in)"
+        skipped=$((skipped + 1))
+        continue
+    fi
+    expected=${script%.hs}.expected
+    # A shared script where GNUstep answers differently from the stand-in.
+    [ -f "tests/gnustep/scripts/$name.expected" ] && [ "${script#tests/scripts/}" != "$script" ] &&
+        expected=tests/gnustep/scripts/$name.expected
+    actual=$out/scripts/$(basename "$(dirname "$script")").$name.actual
+    transcript "$script" >"$actual"
+    if diff -u "$expected" "$actual" >"$actual.diff"; then
+        echo "ok   $name"; passed=$((passed + 1))
+    else
+        echo "FAIL $name (against $expected)"; cat "$actual.diff"; failed=$((failed + 1))
+    fi
+done
+
+echo "== tour with snapshots"
+if [ -f examples/gnustep-tour.hs ]; then
+    rm -rf "$out/tour" && mkdir -p "$out/tour"
+    if (cd "$out/tour" && display "../hostsim" run "../WindowPlugin.so" ../../examples/gnustep-tour.hs \
+            >tour.out 2>tour.stderr) && ls "$out"/tour/*.png >/dev/null 2>&1; then
+        echo "ok   tour ($(ls "$out"/tour/*.png | wc -l) snapshots in $out/tour)"; passed=$((passed + 1))
+    else
+        echo "FAIL tour (see $out/tour/tour.out, tour.stderr)"; failed=$((failed + 1))
+    fi
+fi
+
+echo "gnustep: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
