@@ -1,0 +1,275 @@
+// What the host's calls into the system cost, each against the bare stand-in
+// message (NSWindow styleMask sent straight to the window):
+//
+//   start-up registration on each route  REALPluginMain of the system's library with
+//                                        a resolver whose registration entry points
+//                                        take the records and let them go again
+//   a getter and a setter                through the pointers the plugin registered
+//                                        with the simulated host (class-extension route)
+//   the window lookup                    REALGetWindowHandleNSWindow
+//   both path conversions                NewNSStringPath and NSStringRBFile, for an
+//                                        existing file and for a missing one
+//
+// The guard itself is measured by bench_guard.
+//
+//   bench_calls                        Google Benchmark timings
+//   bench_calls --callgrind NAME N     N runs of one path inside callgrind's
+//                                      instrumentation window (names: --list)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge/cocoa_guard.h"
+#include "bridge/folder_item.h"
+#include "bridge/host_entry.h"
+#include "host/host.h"
+#include "platform/standin/control.h"
+#include "plugin/entry.h"
+#include "plugin/rb_records.h"
+
+namespace {
+
+typedef int32_t (*BoundsGetter)(REALwindowStruct*, int32_t*, int32_t*, int32_t*, int32_t*);
+typedef void (*BooleanSetter)(REALwindowStruct*, char);
+
+// The simulated host records each call it answers; clear the record now and then.
+constexpr unsigned kClearEvery = 1024;
+// The host's event loop drains the autorelease pool between events.
+constexpr unsigned kDrainEvery = 64;
+
+// ---- a host for REALPluginMain alone -----------------------------------------
+
+double gStartupVersion = 2012.5;
+
+double StartupVersion() { return gStartupVersion; }
+void AnnounceVersion(int32_t) {}
+void TakeClassExtension(REALclassDefinition*) {}
+void TakeMethod(REALmethodDefinition*) {}
+
+// What a module registration hands over is the host's; this host lets it go at once.
+void TakeModule(REALmoduleDefinition* module) {
+  const bool rewritten = std::strstr(module->name, "ExtensionQVR") != nullptr;
+  for (int32_t i = 0; i < module->methodCount; ++i) {
+    if (rewritten) std::free(const_cast<char*>(module->methods[i].declaration));
+  }
+  std::free(module->methods);
+  std::free(const_cast<char*>(module->name));
+  std::free(module);
+}
+
+struct StartupEntry {
+  const char* name;
+  void* address;
+};
+const StartupEntry kStartupEntries[] = {
+    {"REALGetRBVersion", reinterpret_cast<void*>(StartupVersion)},
+    {"RegisterPluginVersion", reinterpret_cast<void*>(AnnounceVersion)},
+    {"PluginRegisterClassExtension", reinterpret_cast<void*>(TakeClassExtension)},
+    {"PluginRegisterMethod", reinterpret_cast<void*>(TakeMethod)},
+    {"PluginRegisterModule", reinterpret_cast<void*>(TakeModule)},
+};
+
+// The start-up entries from above; every other name from the simulated host.
+void* Resolve(const char* name) {
+  for (const StartupEntry& entry : kStartupEntries) {
+    if (std::strcmp(entry.name, name) == 0) return entry.address;
+  }
+  return hostsim::Host::current()->resolve(name);
+}
+
+// ---- the rig -----------------------------------------------------------------
+
+struct Rig {
+  Rig() {
+    standin::reset();
+    standin::setSystemLogEcho(false);
+    standin::setMessageLogging(false);
+    hostsim::HostOptions options;
+    options.version = 2012.5;  // class-extension route
+    host = new hostsim::Host(options);
+    std::string error;
+    if (!host->load(PLUGIN_PATH, &error)) Die(error);
+    for (const auto& definition : host->registration().classes) {
+      for (const auto& method : definition.methods) {
+        if (method.declaration.rfind("GetWindowBoundsQVR(", 0) == 0) bounds = reinterpret_cast<BoundsGetter>(method.function);
+        if (method.declaration.rfind("IsResizableQVR ", 0) == 0) resizable = reinterpret_cast<BooleanSetter>(method.setter);
+      }
+    }
+    if (bounds == nullptr || resizable == nullptr) Die("the host has no GetWindowBoundsQVR or IsResizableQVR");
+
+    nsWindow = standin::makeWindow({});
+    window = reinterpret_cast<REALwindowStruct*>(
+        hostsim::AsHandle(host->makeWindow("w", static_cast<int32_t>(reinterpret_cast<intptr_t>(nsWindow)))));
+
+    // The system's library in this process answers through the same host.
+    gResolver = Resolve;
+    directory = std::filesystem::temp_directory_path() / ("bench-calls-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    existing = (directory / "document.txt").string();
+    std::ofstream(existing) << "text\n";
+    missing = (directory / "caf\xC3\xA9 missing.txt").string();
+    existingItem = reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(existing)));
+    missingItem = reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(missing)));
+    existingPath = standin::makeString(existing);
+    missingPath = standin::makeString(missing);
+    KeepAlive(existingPath);
+    KeepAlive(missingPath);
+
+    // Each path once: binds the entry points, connects to the companion part, and
+    // checks that the path does what it is measured for.
+    int32_t x, y, w, h;
+    if (bounds(window, &x, &y, &w, &h) != 0 || REALGetWindowHandleNSWindow(window) != nsWindow) Die("lookup");
+    if (standin::stringValue(NewNSStringPath(existingItem)) != existing) Die("path of an existing file");
+    if (NewNSStringPath(missingItem) == nullptr) Die("path of a missing file");
+    for (NSStringRef path : {existingPath, missingPath}) {
+      REALfolderItemStruct* item = NSStringRBFile(path);
+      if (item == nullptr) Die("folder item for a path");
+      host->objects().unlock(item);
+    }
+    standin::drainAutoreleasePool();
+    host->clearEvents();
+  }
+
+  // Strings made for the benchmark live as long as it: the pool must not take them.
+  static void KeepAlive(NSStringRef string) {
+    CFRetain(static_cast<CFTypeRef>(static_cast<const void*>(string)));
+  }
+
+  [[noreturn]] static void Die(const std::string& what) {
+    std::fprintf(stderr, "bench_calls: %s\n", what.c_str());
+    std::exit(1);
+  }
+
+  void Tick() {
+    ++n;
+    if (n % kDrainEvery == 0) standin::drainAutoreleasePool();
+    if (n % kClearEvery == 0) host->clearEvents();
+  }
+
+  hostsim::Host* host = nullptr;  // lives as long as the process
+  BoundsGetter bounds = nullptr;
+  BooleanSetter resizable = nullptr;
+  NSWindowRef nsWindow = nullptr;
+  REALwindowStruct* window = nullptr;
+  std::filesystem::path directory;
+  std::string existing, missing;
+  REALfolderItemStruct* existingItem = nullptr;
+  REALfolderItemStruct* missingItem = nullptr;
+  NSStringRef existingPath = nullptr;
+  NSStringRef missingPath = nullptr;
+  unsigned n = 0;
+};
+
+Rig& TheRig() {
+  static Rig* rig = new Rig;
+  return *rig;
+}
+
+// ---- the paths -----------------------------------------------------------------
+
+void BareMessage(Rig& rig) { benchmark::DoNotOptimize(NSWindow_styleMask(rig.nsWindow)); }
+
+void Startup(double version) {
+  gStartupVersion = version;
+  REALPluginMain(Resolve);
+}
+void StartupClassExtension(Rig&) { Startup(2012.5); }
+void StartupModule(Rig&) { Startup(2013.04); }
+
+void Getter(Rig& rig) {
+  int32_t x, y, w, h;
+  benchmark::DoNotOptimize(rig.bounds(rig.window, &x, &y, &w, &h));
+  rig.Tick();
+}
+
+void Setter(Rig& rig) {
+  rig.resizable(rig.window, static_cast<char>(rig.n & 1));
+  rig.Tick();
+}
+
+void Lookup(Rig& rig) {
+  benchmark::DoNotOptimize(REALGetWindowHandleNSWindow(rig.window));
+  rig.Tick();
+}
+
+void PathOfExisting(Rig& rig) {
+  benchmark::DoNotOptimize(NewNSStringPath(rig.existingItem));
+  rig.Tick();
+}
+void PathOfMissing(Rig& rig) {
+  benchmark::DoNotOptimize(NewNSStringPath(rig.missingItem));
+  rig.Tick();
+}
+
+void ItemOf(Rig& rig, NSStringRef path) {
+  REALfolderItemStruct* item = NSStringRBFile(path);
+  benchmark::DoNotOptimize(item);
+  rig.host->objects().unlock(item);  // the host's reference, given back as a program would
+  rig.Tick();
+}
+void ItemOfExisting(Rig& rig) { ItemOf(rig, rig.existingPath); }
+void ItemOfMissing(Rig& rig) { ItemOf(rig, rig.missingPath); }
+
+struct Path {
+  const char* name;
+  void (*run)(Rig&);
+};
+const Path kPaths[] = {
+    {"bare_message", BareMessage},
+    {"startup_class_extension", StartupClassExtension},
+    {"startup_module", StartupModule},
+    {"getter_GetWindowBounds", Getter},
+    {"setter_IsResizable", Setter},
+    {"window_lookup", Lookup},
+    {"NewNSStringPath_existing", PathOfExisting},
+    {"NewNSStringPath_missing", PathOfMissing},
+    {"NSStringRBFile_existing", ItemOfExisting},
+    {"NSStringRBFile_missing", ItemOfMissing},
+};
+
+__attribute__((noinline)) void RunCounted(const Path& path, unsigned count) {
+  Rig& rig = TheRig();
+  CALLGRIND_START_INSTRUMENTATION;
+  for (unsigned i = 0; i < count; ++i) path.run(rig);
+  CALLGRIND_STOP_INSTRUMENTATION;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+    for (const Path& path : kPaths) std::printf("%s\n", path.name);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--callgrind") == 0) {
+    for (const Path& path : kPaths) {
+      if (std::strcmp(path.name, argv[2]) == 0) {
+        RunCounted(path, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+        return 0;
+      }
+    }
+    std::fprintf(stderr, "bench_calls: no path named %s (see --list)\n", argv[2]);
+    return 2;
+  }
+  for (const Path& path : kPaths) {
+    benchmark::RegisterBenchmark(path.name, [&path](benchmark::State& state) {
+      Rig& rig = TheRig();
+      for (auto _ : state) path.run(rig);
+    });
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove_all(TheRig().directory);
+  return 0;
+}
