@@ -642,24 +642,24 @@ class ScriptRunner::Interpreter {
       if (window.ns == nullptr) Fail("window " + window.host->name + " has no NSWindow to raise on");
       target = window.ns;
     }
-    standin::RaiseSpec spec;
+    standin::RaiseSpec injection;
     if (cursor.atWord("nsexception")) {
       cursor.take();
-      spec.name = cursor.string("the exception name");
-      spec.reason = cursor.string("the reason");
+      injection.name = cursor.string("the exception name");
+      injection.reason = cursor.string("the reason");
     } else if (cursor.atWord("subclass")) {
       cursor.take();
-      spec.kind = standin::RaiseKind::Subclass;
+      injection.kind = standin::RaiseKind::Subclass;
       if (!cursor.atEnd()) {
-        spec.name = cursor.string("the exception name");
-        spec.reason = cursor.string("the reason");
+        injection.name = cursor.string("the exception name");
+        injection.reason = cursor.string("the reason");
       }
     } else if (cursor.atWord("foreign")) {
       cursor.take();
-      spec.kind = standin::RaiseKind::Foreign;
+      injection.kind = standin::RaiseKind::Foreign;
     }
     cursor.expectEnd();
-    standin::raiseOnSend(target, selector, spec);
+    standin::raiseOnSend(target, selector, injection);
   }
 
   void printStatement(Cursor& cursor) {
