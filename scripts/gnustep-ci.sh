@@ -40,6 +40,7 @@ if ! "$here/scripts/gnustep-root.sh" "$root"; then fallback_64; fi
 done_step "root"
 
 step "build"
+rm -rf "$here/build-gnustep"  # a whole -Werror build, not one left from other flags
 WERROR=1 "$here/scripts/gnustep-build.sh" || exit 1
 done_step "build"
 
