@@ -42,6 +42,20 @@ using namespace cocoa;
 }
 @end
 
+// The process's command-line words are the host simulator's own, not documents:
+// the application opens none of them and no untitled document either.
+@interface QVRApplicationDelegate : NSObject
+@end
+
+@implementation QVRApplicationDelegate
+- (BOOL)application:(NSApplication*)application openFile:(NSString*)file {
+  return YES;
+}
+- (BOOL)applicationShouldOpenUntitledFile:(NSApplication*)application {
+  return NO;
+}
+@end
+
 namespace {
 
 std::vector<NSWindow*> gWindows;       // made by makeWindow, retained
@@ -189,6 +203,8 @@ void EnsureApplication() {
                                    @"GSX11HandlesWindowDecorations", nil];
   [[NSUserDefaults standardUserDefaults] registerDefaults:defaults];
   [NSApplication sharedApplication];
+  static QVRApplicationDelegate* delegate = [[QVRApplicationDelegate alloc] init];
+  [NSApp setDelegate:delegate];
   [NSApp finishLaunching];
   gToolbarDelegate = [[QVRToolbarDelegate alloc] init];
 }
