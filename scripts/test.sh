@@ -53,8 +53,12 @@ end_stage "build and tests"
 # the plugin libraries a test has unloaded again, whose start-up blocks the host
 # has let go with them.
 begin_stage "asan+ubsan tests"
+# GCC's -Wmaybe-uninitialized is not reliable under -fsanitize=address (its own
+# manual says so): it reports the library's std::function inside std::regex. The
+# plain build above keeps the warning as an error.
 BUILD_DIR="$root/build-asan" bash "$root/scripts/build.sh" \
-  -DENABLE_SANITIZERS=ON -DBUILD_BENCHMARKS=OFF
+  -DENABLE_SANITIZERS=ON -DBUILD_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="-m32 -msse2 -mfpmath=sse -Wno-maybe-uninitialized"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
