@@ -1,195 +1,20 @@
-// The File Manager of the stand-in, over the real file system.
-//
-// An FSRef designates an existing file-system object: a magic word, the id of the
-// object's canonical path in a process-wide registry, and the st_dev/st_ino the
-// object had when the reference was made. Each use checks that the path still
-// names that same object. An all-zero FSRef (or any other without the magic) is
-// invalid.
-//
-// An FSSpec made here carries the registry id of the object itself in parID (with
-// a fixed vRefNum), so that the host's side can map it back to the path; its Pascal
-// name is the object's name in UTF-8, cut to 63 bytes.
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
+// The File Manager of the stand-in, over the real file system. The references
+// themselves and their registry are shared with the Cocoa backend
+// (platform/common/fsref_registry.h).
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
+#include "platform/common/fsref_registry.h"
 #include "platform/platform.h"
 #include "platform/standin/control.h"
 #include "platform/standin/strings.h"
 
-namespace {
-
-constexpr uint32_t kRefMagic = 0x46535266;  // 'FSRf'
-constexpr SInt16 kSpecVolume = -7777;        // the vRefNum of every FSSpec made here
-
-struct RefBody {
-  uint32_t magic;
-  uint32_t id;
-  uint64_t device;
-  uint64_t inode;
-};
-static_assert(sizeof(RefBody) <= sizeof(FSRef));
-
-class Registry {
- public:
-  uint32_t idFor(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto found = ids_.find(path);
-    if (found != ids_.end()) return found->second;
-    paths_.push_back(path);
-    const uint32_t id = static_cast<uint32_t>(paths_.size());
-    ids_.emplace(path, id);
-    return id;
-  }
-  std::optional<std::string> pathFor(uint32_t id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (id == 0 || id > paths_.size()) return std::nullopt;
-    return paths_[id - 1];
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> paths_;
-  std::unordered_map<std::string, uint32_t> ids_;
-};
-
-Registry& TheRegistry() {
-  static Registry* registry = new Registry;  // lives for the process
-  return *registry;
-}
-
-std::optional<std::string> CanonicalPath(const std::string& path) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return std::nullopt;
-  std::string canonical(resolved);
-  std::free(resolved);
-  return canonical;
-}
-
-std::string ParentOf(const std::string& canonical) {
-  const size_t slash = canonical.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : canonical.substr(0, slash);
-}
-
-std::string NameOf(const std::string& canonical) {
-  return canonical == "/" ? "/" : canonical.substr(canonical.rfind('/') + 1);
-}
-
-void MakeRef(const std::string& canonical, const struct stat& info, FSRef* ref) {
-  std::memset(ref, 0, sizeof *ref);
-  RefBody body{kRefMagic, TheRegistry().idFor(canonical), static_cast<uint64_t>(info.st_dev),
-               static_cast<uint64_t>(info.st_ino)};
-  std::memcpy(ref->hidden, &body, sizeof body);
-}
-
-struct Resolved {
-  std::string path;
-  struct stat info;
-};
-
-// The object an FSRef designates, or the File Manager's error for it.
-OSErr Resolve(const FSRef* ref, Resolved* out) {
-  if (ref == nullptr) return paramErr;
-  RefBody body;
-  std::memcpy(&body, ref->hidden, sizeof body);
-  if (body.magic != kRefMagic) return nsvErr;
-  std::optional<std::string> path = TheRegistry().pathFor(body.id);
-  if (!path) return nsvErr;
-  struct stat info;
-  if (lstat(path->c_str(), &info) != 0 || static_cast<uint64_t>(info.st_dev) != body.device ||
-      static_cast<uint64_t>(info.st_ino) != body.inode) {
-    return fnfErr;
-  }
-  out->path = *path;
-  out->info = info;
-  return noErr;
-}
-
-// "/" and mount points: the directory lies on another device than its parent.
-bool IsVolumeRoot(const Resolved& object) {
-  if (object.path == "/") return true;
-  if (!S_ISDIR(object.info.st_mode)) return false;
-  struct stat parent;
-  return stat(ParentOf(object.path).c_str(), &parent) == 0 && parent.st_dev != object.info.st_dev;
-}
-
-UInt32 NodeID(const Resolved& object) {
-  if (IsVolumeRoot(object)) return fsRtDirID;
-  const UInt32 truncated = static_cast<UInt32>(object.info.st_ino);
-  // 1 and 2 belong to a volume's root and its parent; keep other objects off them.
-  return truncated <= fsRtDirID ? truncated | 0x80000000u : truncated;
-}
-
-void FillName(const std::string& utf8, HFSUniStr255* name) {
-  std::memset(name, 0, sizeof *name);
-  const std::u16string units = standin::utf16(utf8);
-  size_t count = units.size();
-  if (count > 255) {
-    count = 255;
-    if (units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF) --count;  // keep pairs whole
-  }
-  name->length = static_cast<UInt16>(count);
-  units.copy(reinterpret_cast<char16_t*>(name->unicode), count);
-}
-
-void FillSpec(const Resolved& object, FSSpec* spec) {
-  std::memset(spec, 0, sizeof *spec);
-  spec->vRefNum = kSpecVolume;
-  spec->parID = static_cast<int32_t>(TheRegistry().idFor(object.path));
-  const std::string name = NameOf(object.path);
-  size_t length = name.size() < 63 ? name.size() : 63;
-  while (length > 0 && length < name.size() && (name[length] & 0xC0) == 0x80) --length;
-  spec->name[0] = static_cast<unsigned char>(length);
-  std::memcpy(spec->name + 1, name.data(), length);
-}
-
-void FillParent(const Resolved& object, FSRef* parentRef) {
-  std::memset(parentRef, 0, sizeof *parentRef);  // a volume's root has no parent
-  if (IsVolumeRoot(object)) return;
-  const std::string parent = ParentOf(object.path);
-  struct stat info;
-  if (stat(parent.c_str(), &info) == 0) MakeRef(parent, info, parentRef);
-}
-
-}  // namespace
-
-namespace standin {
-
-bool fsRefForPath(const std::string& path, FSRef* ref) {
-  if (ref == nullptr) return false;
-  std::optional<std::string> canonical = CanonicalPath(path);
-  struct stat info;
-  if (!canonical || lstat(canonical->c_str(), &info) != 0) return false;
-  MakeRef(*canonical, info, ref);
-  return true;
-}
-
-std::optional<std::string> pathForFSRef(const FSRef* ref) {
-  Resolved object;
-  if (Resolve(ref, &object) != noErr) return std::nullopt;
-  return object.path;
-}
-
-std::optional<std::string> pathForFSSpec(const FSSpec* spec) {
-  if (spec == nullptr || spec->vRefNum != kSpecVolume || spec->parID <= 0) return std::nullopt;
-  return TheRegistry().pathFor(static_cast<uint32_t>(spec->parID));
-}
-
-}  // namespace standin
-
 extern "C" {
 
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
-  Resolved object;
-  if (Resolve(ref, &object) != noErr) return nullptr;
-  return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(standin::newURL(object.path)));
+  std::optional<std::string> path = standin::pathForFSRef(ref);
+  if (!path) return nullptr;
+  return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(standin::newURL(*path)));
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {
@@ -199,15 +24,7 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {
 
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
-  Resolved object;
-  if (OSErr error = Resolve(ref, &object); error != noErr) return error;
-  if (catalogInfo != nullptr && (whichInfo & kFSCatInfoNodeID) != 0) {
-    catalogInfo->nodeID = NodeID(object);
-  }
-  if (outName != nullptr) FillName(NameOf(object.path), outName);
-  if (fsSpec != nullptr) FillSpec(object, fsSpec);
-  if (parentRef != nullptr) FillParent(object, parentRef);
-  return noErr;
+  return fsref::catalogInfo(ref, whichInfo, catalogInfo, outName, fsSpec, parentRef, standin::utf16);
 }
 
 }  // extern "C"
