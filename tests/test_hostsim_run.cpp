@@ -40,7 +40,7 @@ std::string ReadFile(const std::string& path) {
 
 // Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the script.
 Outcome RunHostsim(const std::string& arguments, const std::string& script = "") {
-  std::string dir = testing::TempDir();
+  std::string dir = testing::TempDir() + std::to_string(getpid()) + "_";  // one set of files per test process
   std::string scriptPath = dir + "hostsim_run_script.hs";
   std::string outPath = dir + "hostsim_run_out.txt";
   std::string errPath = dir + "hostsim_run_err.txt";
