@@ -14,7 +14,7 @@ programs=(test_host_inspect test_hostsim_run test_window_features test_folder_it
 valgrind_args=(--tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite
                --leak-check=full --num-callers=30 -q
                --suppressions="$root/scripts/valgrind.supp"
-               --trace-children=yes "--trace-children-skip=*/sh,*/bash,*/env,*/cp,*/cmp,*/diff")
+               --trace-children=yes)
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
