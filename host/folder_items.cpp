@@ -16,71 +16,6 @@ using hostsim::Host;
 using hostsim::HostFolderItem;
 using hostsim::HostObject;
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUTF16(std::u16string& out, char32_t c) {
-  if (c >= 0x10000) {
-    c -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (c >> 10));
-    out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-  } else {
-    out += static_cast<char16_t>(c);
-  }
-}
-
-// UTF-8 as stored in the host's paths; a malformed sequence becomes U+FFFD.
-std::u16string ToUTF16(const std::string& utf8) {
-  std::u16string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    char32_t c = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-    size_t next = i + 1;
-    for (int k = 0; k < extra && next < utf8.size() && (utf8[next] & 0xC0) == 0x80; ++k, ++next) {
-      c = (c << 6) | (utf8[next] & 0x3F);
-    }
-    const bool whole = extra >= 0 && next == i + 1 + extra;
-    const bool valid = whole && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) &&
-                       (extra == 0 || c >= (extra == 1 ? 0x80u : extra == 2 ? 0x800u : 0x10000u));
-    AppendUTF16(out, valid ? c : kReplacement);
-    i = next;
-  }
-  return out;
-}
-
-void AppendUTF8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// UTF-16 from the plugin; an unpaired surrogate becomes U+FFFD.
-std::string ToUTF8(const char16_t* units, size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = kReplacement;
-    }
-    AppendUTF8(out, c);
-  }
-  return out;
-}
-
 HostFolderItem* FindItem(Host& host, REALfolderItemStruct* item) {
   HostObject* found = host.objects().find(item);
   return found != nullptr && found->kind == HostObject::Kind::FolderItem
@@ -102,7 +37,7 @@ std::string LastComponent(const std::string& path) {
 
 void FillName(const std::string& utf8, HFSUniStr255* name) {
   std::memset(name, 0, sizeof *name);
-  const std::u16string units = ToUTF16(utf8);
+  const std::u16string units = standin::utf16(utf8);
   size_t count = units.size();
   if (count > 255) {
     count = 255;
@@ -150,7 +85,7 @@ REALfolderItemStruct* HostFolderItemFromParentFSRef(const FSRef* parent, const H
   const size_t count = name->length < 255 ? name->length : 255;
   std::string path = *directory;
   if (path.back() != '/') path += '/';
-  path += ToUTF8(reinterpret_cast<const char16_t*>(name->unicode), count);
+  path += standin::utf8(std::u16string(reinterpret_cast<const char16_t*>(name->unicode), count));
   host->record("REALFolderItemFromParentFSRef", path);
   return NewItem(*host, path);
 }

@@ -130,6 +130,11 @@ std::u16string stringUnits(NSStringRef string);  // UTF-16 code units
 int32_t liveObjectCount();                       // stand-in objects alive (CF objects included)
 void drainAutoreleasePool();
 
+// UTF-8 and UTF-16 as the platform converts them (no objects made); malformed
+// input (a bad byte, a lone surrogate) becomes U+FFFD.
+std::u16string utf16(const std::string& utf8);
+std::string utf8(const std::u16string& units);
+
 // ---- The File Manager, for the host's side ----
 
 // An FSRef for an existing file-system object; false when it does not exist.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/standin/control.h"  // utf16, utf8
 #include "platform/standin/object.h"
 
 // NSString / CFString: UTF-16 code units, as the platform keeps them.
@@ -36,8 +37,5 @@ URLObject* newURL(std::string path);
 // The object as a string or URL, or null when it is nil or of another class.
 StringObject* asString(const void* object);
 URLObject* asURL(const void* object);
-
-std::u16string utf16(const std::string& utf8);
-std::string utf8(const std::u16string& units);
 
 }  // namespace standin
