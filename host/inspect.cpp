@@ -2,15 +2,13 @@
 // registered, as the host received it.
 #include "host/inspect.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 
 #include "host/commands.h"
+#include "host/options.h"
 
 namespace hostsim {
 
@@ -134,25 +132,6 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-bool ParseVersion(const std::string& text, hostsim::HostOptions* options) {
-  if (text == "none") {
-    options->versionKind = hostsim::HostOptions::Version::None;
-    return true;
-  }
-  if (text == "nan") {
-    options->versionKind = hostsim::HostOptions::Version::NaN;
-    return true;
-  }
-  char* end = nullptr;
-  errno = 0;
-  double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE) return false;
-  options->versionKind = std::isnan(value) ? hostsim::HostOptions::Version::NaN
-                                           : hostsim::HostOptions::Version::Number;
-  options->version = value;
-  return true;
-}
-
 }  // namespace
 
 int InspectCommand(int argc, char** argv) {
@@ -166,14 +145,8 @@ int InspectCommand(int argc, char** argv) {
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (arg == "--host-version" || arg == "--withhold") {
-      if (i + 1 >= argc) return Fail("option " + arg + " needs a value");
-      std::string value = argv[++i];
-      if (arg == "--withhold") {
-        options.withheld.insert(value);
-      } else if (!ParseVersion(value, &options)) {
-        return Fail("not a host version: '" + value + "' (a number, none or nan)");
-      }
+    } else if (std::string error; hostsim::ReadHostOption(argc, argv, &i, &options, &error)) {
+      if (!error.empty()) return Fail(error);
     } else if (!arg.empty() && arg[0] == '-') {
       return Fail("unknown option '" + arg + "' (see hostsim inspect --help)");
     } else if (!plugin.empty()) {

@@ -1,9 +1,7 @@
 // hostsim run: load a plugin as a host of a given version and run a host script
 // against it.
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "host/commands.h"
+#include "host/options.h"
 #include "host/script.h"
 #include "platform/standin/control.h"
 
@@ -31,6 +30,8 @@ const char kRunHelp[] =
     "  raise SELECTOR [on WINDOW] [nsexception \"NAME\" \"REASON\" | subclass | foreign]\n"
     "  WINDOW.Property = VALUE     WINDOW.Method(ARGS)     Global(ARGS)\n"
     "  print EXPR, ...             show WINDOW             log WINDOW\n"
+    "  snapshot \"FILE.png\"         a screenshot of the display, FILE relative to the\n"
+    "                              working directory (the Cocoa backend's hostsim only)\n"
     "  # comment\n"
     "\n"
     "Host exceptions print as 'exception: NAME: REASON' when raised. Exit status: 0\n"
@@ -46,22 +47,6 @@ const char kRunHelp[] =
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hostsim run: %s\n", message.c_str());
   return 2;
-}
-
-bool ParseVersion(const std::string& text, hostsim::HostOptions* options) {
-  if (text == "none" || text == "nan") {
-    options->versionKind = text == "none" ? hostsim::HostOptions::Version::None
-                                          : hostsim::HostOptions::Version::NaN;
-    return true;
-  }
-  char* end = nullptr;
-  errno = 0;
-  double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE) return false;
-  options->versionKind = std::isnan(value) ? hostsim::HostOptions::Version::NaN
-                                           : hostsim::HostOptions::Version::Number;
-  options->version = value;
-  return true;
 }
 
 bool ReadScript(const std::string& path, std::string* text) {
@@ -94,14 +79,8 @@ int RunCommand(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kRunHelp, stdout);
       return 0;
-    } else if (arg == "--host-version" || arg == "--withhold") {
-      if (i + 1 >= argc) return Fail("option " + arg + " needs a value");
-      std::string value = argv[++i];
-      if (arg == "--withhold") {
-        options.withheld.insert(value);
-      } else if (!ParseVersion(value, &options)) {
-        return Fail("not a host version: '" + value + "' (a number, none or nan)");
-      }
+    } else if (std::string error; hostsim::ReadHostOption(argc, argv, &i, &options, &error)) {
+      if (!error.empty()) return Fail(error);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Fail("unknown option '" + arg + "' (see hostsim run --help)");
     } else {

@@ -1,0 +1,16 @@
+// The options of the hostsim commands that load a plugin as a host of a given
+// version: --host-version V|none|nan and --withhold NAME.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace hostsim {
+
+// Reads the host option at argv[*index], if it is one: answers true and moves
+// *index past its value. A missing or malformed value sets *error to the message
+// for the user; *error is left alone otherwise.
+bool ReadHostOption(int argc, char** argv, int* index, HostOptions* options, std::string* error);
+
+}  // namespace hostsim
