@@ -30,8 +30,18 @@ std::string Lower(std::string text) {
   return text;
 }
 
+bool IsKeyword(const std::string& name) {
+  const std::string lower = Lower(name);
+  return lower == "byref" || lower == "byval" || lower == "extends" || lower == "assigns";
+}
+
+// A plain parameter named like a keyword is written with "byval", as it was read.
 std::string Parameter(const DeclaredParameter& parameter) {
-  std::string text = parameter.byRef ? "byref " : parameter.extends ? "extends " : parameter.assigns ? "assigns " : "";
+  std::string text = parameter.byRef     ? "byref "
+                     : parameter.extends ? "extends "
+                     : parameter.assigns ? "assigns "
+                     : IsKeyword(parameter.name) ? "byval "
+                                                 : "";
   return text + parameter.name + " as " + hostsim::TypeName(parameter.type);
 }
 

@@ -5,8 +5,11 @@
 
 namespace {
 
-// Frame values reach the host truncated toward zero.
-inline int32_t HostInteger(float value) { return static_cast<int32_t>(value); }
+// Frame values reach the host truncated toward zero; beyond the integer range they
+// saturate, and NaN reads 0 (converting those would be undefined).
+inline int32_t HostInteger(float value) {
+  return value != value ? 0 : value >= 2147483648.0f ? INT32_MAX : value < -2147483648.0f ? INT32_MIN : static_cast<int32_t>(value);
+}
 
 }  // namespace
 
