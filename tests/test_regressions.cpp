@@ -65,4 +65,19 @@ TEST(FrameBeyondIntegerRangeRoundTrip, LargestHostIntegerReadsBackAsItself) {
   EXPECT_EQ(h, 1);
 }
 
+// The menu bar height goes out through the same conversion as the frame.
+typedef int32_t (*GlobalInteger)();
+
+TEST(MenuBarHeightBeyondIntegerRange, SaturatesLikeTheFrame) {
+  PluginUnderHost plugin(testing_plugin::OptionsFor(testing_plugin::kModuleRoute));
+  ASSERT_TRUE(plugin.loaded());
+  auto height = plugin.function<GlobalInteger>("MenuBarHeightQVR");
+  standin::setMainMenu(5.55556e11f);
+  EXPECT_EQ(height(), INT32_MAX);
+  standin::setMainMenu(std::nanf(""));
+  EXPECT_EQ(height(), 0);
+  standin::setMainMenu(22.75f);
+  EXPECT_EQ(height(), 22);
+}
+
 }  // namespace

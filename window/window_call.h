@@ -3,6 +3,8 @@
 // messages have returned, so that a bridged exception leaves the neutral result.
 #pragma once
 
+#include <cstdint>
+
 #include "bridge/cocoa_guard.h"
 #include "plugin/plugin_functions.h"
 
@@ -22,3 +24,12 @@ inline void GuardedWindowCall(REALwindow window, Body&& body) {
 
 // A host Boolean going out: 0 or 1.
 inline char HostBool(PlatformBOOL value) { return value != 0 ? 1 : 0; }
+
+// A single going out as a host integer: truncated toward zero. Beyond the integer
+// range it saturates and NaN reads 0, where a plain conversion would be undefined.
+inline int32_t HostInteger(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return INT32_MAX;
+  if (value < -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}

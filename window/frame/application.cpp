@@ -1,7 +1,6 @@
 // Application-wide operations. Only the menu bar height asks AppKit; the others
 // have fixed behaviour on this platform.
-#include "bridge/cocoa_guard.h"
-#include "plugin/plugin_functions.h"
+#include "window/window_call.h"
 
 extern "C" {
 
@@ -9,7 +8,7 @@ int32_t MenuBarHeight(void) {
   int32_t result = 0;
   CocoaGuarded([&] {
     float height = NSMenu_menuBarHeight(NSApplication_mainMenu(NSApp_shared()));
-    result = static_cast<int32_t>(height);
+    result = HostInteger(height);
   });
   return result;
 }

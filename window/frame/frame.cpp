@@ -3,16 +3,6 @@
 
 #include "window/window_call.h"
 
-namespace {
-
-// Frame values reach the host truncated toward zero; beyond the integer range they
-// saturate, and NaN reads 0 (converting those would be undefined).
-inline int32_t HostInteger(float value) {
-  return value != value ? 0 : value >= 2147483648.0f ? INT32_MAX : value < -2147483648.0f ? INT32_MIN : static_cast<int32_t>(value);
-}
-
-}  // namespace
-
 extern "C" {
 
 int32_t rbGetWindowBounds(REALwindow window, int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
