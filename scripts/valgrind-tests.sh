@@ -49,6 +49,21 @@ for name in "${names[@]}"; do
     failed+=("$name")
   fi
 done
+# Start-up with nothing suppressed: on every route where the host registers all it
+# is handed (every host version but NaN, all entry points present), nothing that
+# start-up allocates may be lost.
+for version in 2012.5 2013.0 2013.03 2013.04 3000 none; do
+  if valgrind --tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite \
+       --leak-check=full -q "$build/host/hostsim" inspect --host-version "$version" \
+       "$build/plugin/WindowPlugin.so" >"$logs/startup.log" 2>&1; then
+    printf 'valgrind %-22s ok   start-up of a %s host, no suppressions\n' hostsim "$version"
+  else
+    printf 'valgrind %-22s FAIL start-up of a %s host\n' hostsim "$version"
+    cat "$logs/startup.log"
+    failed+=("start-up $version")
+  fi
+done
+
 if [ ${#failed[@]} -ne 0 ]; then
   echo "valgrind: errors in ${failed[*]}" >&2
   exit 1
