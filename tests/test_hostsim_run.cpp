@@ -49,6 +49,7 @@ Outcome RunHostsim(const std::string& arguments, const std::string& script = "")
   std::string command = std::string(HOSTSIM_PATH) + " " + args + " >" + outPath + " 2>" + errPath;
   int raw = std::system(command.c_str());
   Outcome outcome{ReadFile(outPath), ReadFile(errPath), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  for (const std::string& path : {scriptPath, outPath, errPath}) std::remove(path.c_str());
   return outcome;
 }
 
