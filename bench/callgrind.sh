@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Instruction counts (callgrind Ir) per call of every path of bench_calls, and each
-# as a ratio to the bare stand-in message.
-#   bench/callgrind.sh [path/to/bench_calls] [calls]
+# Instruction counts (callgrind Ir) per call of benchmark paths, each as a ratio
+# to a baseline path. A benchmark program runs one path N times inside callgrind's
+# instrumentation window with `--callgrind PATH N`.
+#
+#   bench/callgrind.sh [BENCH] [CALLS] [BASELINE] [PATH...]
+#   bench/callgrind.sh build/bench/bench_calls 2000               # every path vs the bare message
+#   bench/callgrind.sh build/bench/bench_guard 20000 bare guarded # the guard vs the same work bare
 set -euo pipefail
 
 bench=${1:-build/bench/bench_calls}
 calls=${2:-2000}
+baseline=${3:-bare_message}
+shift $(($# < 3 ? $# : 3))
+paths=("$@")
+[ ${#paths[@]} -gt 0 ] || read -r -a paths <<<"$("$bench" --list | tr '\n' ' ')"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -15,10 +23,10 @@ count() {  # path -> instructions of the measured loop
   awk '/^totals:/ { print $2; exit }' "$out/$1.out"
 }
 
-bare=$(count bare_message)
-printf '%-28s %12s %10s\n' "path ($calls calls each)" "Ir per call" "x bare"
-for path in $("$bench" --list); do
+base=$(count "$baseline")
+printf '%-28s %12s %12s\n' "path ($calls calls each)" "Ir per call" "x $baseline"
+for path in "${paths[@]}"; do
   ir=$(count "$path")
-  awk -v p="$path" -v i="$ir" -v b="$bare" -v n="$calls" \
-    'BEGIN { printf "%-28s %12.1f %10.1f\n", p, i / n, i / b }'
+  awk -v p="$path" -v i="$ir" -v b="$base" -v n="$calls" \
+    'BEGIN { printf "%-28s %12.1f %12.3f\n", p, i / n, i / b }'
 done
