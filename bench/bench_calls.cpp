@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_host.h"
 #include "bridge/cocoa_guard.h"
 #include "bridge/folder_item.h"
 #include "bridge/host_entry.h"
@@ -90,25 +91,15 @@ void* Resolve(const char* name) {
 
 struct Rig {
   Rig() {
-    standin::reset();
-    standin::setSystemLogEcho(false);
-    standin::setMessageLogging(false);
-    hostsim::HostOptions options;
-    options.version = 2012.5;  // class-extension route
-    host = new hostsim::Host(options);
-    std::string error;
-    if (!host->load(PLUGIN_PATH, &error)) Die(error);
-    for (const auto& definition : host->registration().classes) {
-      for (const auto& method : definition.methods) {
-        if (method.declaration.rfind("GetWindowBoundsQVR(", 0) == 0) bounds = reinterpret_cast<BoundsGetter>(method.function);
-        if (method.declaration.rfind("IsResizableQVR ", 0) == 0) resizable = reinterpret_cast<BooleanSetter>(method.setter);
-      }
-    }
-    if (bounds == nullptr || resizable == nullptr) Die("the host has no GetWindowBoundsQVR or IsResizableQVR");
+    host = bench_host::LoadClassExtensionHost("bench_calls");
+    const hostsim::RegisteredMethod* boundsRow = bench_host::FindRow(*host, "GetWindowBoundsQVR(");
+    const hostsim::RegisteredMethod* resizableRow = bench_host::FindRow(*host, "IsResizableQVR ");
+    if (boundsRow == nullptr || resizableRow == nullptr) Die("the host has no GetWindowBoundsQVR or IsResizableQVR");
+    bounds = reinterpret_cast<BoundsGetter>(boundsRow->function);
+    resizable = reinterpret_cast<BooleanSetter>(resizableRow->setter);
 
     nsWindow = standin::makeWindow({});
-    window = reinterpret_cast<REALwindowStruct*>(
-        hostsim::AsHandle(host->makeWindow("w", static_cast<int32_t>(reinterpret_cast<intptr_t>(nsWindow)))));
+    window = reinterpret_cast<REALwindowStruct*>(bench_host::WindowFor(*host, nsWindow));
 
     // The system's library in this process answers through the same host.
     gResolver = Resolve;
@@ -144,10 +135,7 @@ struct Rig {
     CFRetain(static_cast<CFTypeRef>(static_cast<const void*>(string)));
   }
 
-  [[noreturn]] static void Die(const std::string& what) {
-    std::fprintf(stderr, "bench_calls: %s\n", what.c_str());
-    std::exit(1);
-  }
+  [[noreturn]] static void Die(const std::string& what) { bench_host::Die("bench_calls", what); }
 
   void Tick() {
     ++n;

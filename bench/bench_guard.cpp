@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_host.h"
 #include "host/host.h"
 #include "platform/standin/control.h"
 #include "plugin/rb_records.h"
@@ -29,23 +30,9 @@ constexpr unsigned kClearEvery = 1024;
 
 struct Rig {
   Rig() {
-    standin::reset();
-    standin::setSystemLogEcho(false);
-    standin::setMessageLogging(false);
-    hostsim::HostOptions options;
-    options.version = 2012.5;  // class-extension route
-    host = new hostsim::Host(options);
-    std::string error;
-    if (!host->load(PLUGIN_PATH, &error)) {
-      std::fprintf(stderr, "bench_guard: %s\n", error.c_str());
-      std::exit(1);
-    }
-    for (const auto& definition : host->registration().classes) {
-      for (const auto& method : definition.methods) {
-        if (method.declaration.rfind("IsResizableQVR ", 0) == 0) {
-          getter = reinterpret_cast<Getter>(method.function);
-        }
-      }
+    host = bench_host::LoadClassExtensionHost("bench_guard");
+    if (const hostsim::RegisteredMethod* row = bench_host::FindRow(*host, "IsResizableQVR ")) {
+      getter = reinterpret_cast<Getter>(row->function);
     }
     getProp = reinterpret_cast<GetPropValue>(host->resolve("REALGetPropValueInt"));
     if (getter == nullptr || getProp == nullptr) {
@@ -53,8 +40,7 @@ struct Rig {
       std::exit(1);
     }
     nsWindow = standin::makeWindow({});
-    hostWindow = hostsim::AsHandle(
-        host->makeWindow("w", static_cast<int32_t>(reinterpret_cast<intptr_t>(nsWindow))));
+    hostWindow = bench_host::WindowFor(*host, nsWindow);
     window = reinterpret_cast<REALwindowStruct*>(hostWindow);
     // The first call connects to the companion part and binds the entry point.
     if (getter(window) != 1 || Bare() != 0x000F) std::exit(1);
