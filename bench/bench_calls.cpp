@@ -33,7 +33,7 @@
 #include "bridge/folder_item.h"
 #include "bridge/host_entry.h"
 #include "host/host.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "plugin/entry.h"
 #include "plugin/rb_records.h"
 
@@ -98,7 +98,7 @@ struct Rig {
     bounds = reinterpret_cast<BoundsGetter>(boundsRow->function);
     resizable = reinterpret_cast<BooleanSetter>(resizableRow->setter);
 
-    nsWindow = standin::makeWindow({});
+    nsWindow = platform_control::makeWindow({});
     window = reinterpret_cast<REALwindowStruct*>(bench_host::WindowFor(*host, nsWindow));
 
     // The system's library in this process answers through the same host.
@@ -110,8 +110,8 @@ struct Rig {
     missing = (directory / "caf\xC3\xA9 missing.txt").string();
     existingItem = reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(existing)));
     missingItem = reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(missing)));
-    existingPath = standin::makeString(existing);
-    missingPath = standin::makeString(missing);
+    existingPath = platform_control::makeString(existing);
+    missingPath = platform_control::makeString(missing);
     KeepAlive(existingPath);
     KeepAlive(missingPath);
 
@@ -119,14 +119,14 @@ struct Rig {
     // checks that the path does what it is measured for.
     int32_t x, y, w, h;
     if (bounds(window, &x, &y, &w, &h) != 0 || REALGetWindowHandleNSWindow(window) != nsWindow) Die("lookup");
-    if (standin::stringValue(NewNSStringPath(existingItem)) != existing) Die("path of an existing file");
+    if (platform_control::stringValue(NewNSStringPath(existingItem)) != existing) Die("path of an existing file");
     if (NewNSStringPath(missingItem) == nullptr) Die("path of a missing file");
     for (NSStringRef path : {existingPath, missingPath}) {
       REALfolderItemStruct* item = NSStringRBFile(path);
       if (item == nullptr) Die("folder item for a path");
       host->objects().unlock(item);
     }
-    standin::drainAutoreleasePool();
+    platform_control::drainAutoreleasePool();
     host->clearEvents();
   }
 
@@ -139,7 +139,7 @@ struct Rig {
 
   void Tick() {
     ++n;
-    if (n % kDrainEvery == 0) standin::drainAutoreleasePool();
+    if (n % kDrainEvery == 0) platform_control::drainAutoreleasePool();
     if (n % kClearEvery == 0) host->clearEvents();
   }
 

@@ -16,7 +16,7 @@
 
 #include "bench/bench_host.h"
 #include "host/host.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "plugin/rb_records.h"
 
 namespace {
@@ -39,7 +39,7 @@ struct Rig {
       std::fprintf(stderr, "bench_guard: the host has no IsResizableQVR getter\n");
       std::exit(1);
     }
-    nsWindow = standin::makeWindow({});
+    nsWindow = platform_control::makeWindow({});
     hostWindow = bench_host::WindowFor(*host, nsWindow);
     window = reinterpret_cast<REALwindowStruct*>(hostWindow);
     // The first call connects to the companion part and binds the entry point.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace bench_host {
 
@@ -20,9 +20,9 @@ namespace bench_host {
 
 // Lives as long as the process, as a host holds a loaded plugin.
 inline hostsim::Host* LoadClassExtensionHost(const char* program) {
-  standin::reset();
-  standin::setSystemLogEcho(false);
-  standin::setMessageLogging(false);
+  platform_control::reset();
+  platform_control::setSystemLogEcho(false);
+  platform_control::setMessageLogging(false);
   hostsim::HostOptions options;
   options.version = 2012.5;
   auto* host = new hostsim::Host(options);

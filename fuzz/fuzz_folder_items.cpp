@@ -27,7 +27,7 @@
 #include "bridge/folder_item.h"
 #include "bridge/host_entry.h"
 #include "host/host.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -112,14 +112,14 @@ void CheckRoundTrip(const std::u16string& input, bool exact) {
     if (exact) Fail("a plain name in an existing directory gave no path back", input);
     return;
   }
-  const std::u16string first = standin::stringUnits(once);
+  const std::u16string first = platform_control::stringUnits(once);
   if (exact && first != input) Fail("a plain name did not come back as the same path", input);
 
   REALfolderItemStruct* again = ToItem(once, input);
   if (again == nullptr) Fail("a path made from a folder item gives no folder item", first);
   NSStringRef twice = NewNSStringPath(again);
   gHost->objects().unlock(again);
-  if (twice == nullptr || standin::stringUnits(twice) != first) {
+  if (twice == nullptr || platform_control::stringUnits(twice) != first) {
     Fail("the path changed on the second round", first);
   }
 }
@@ -135,8 +135,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   options.companion = hostsim::HostOptions::Companion::Off;
   gHost = new hostsim::Host(options);
   gResolver = Resolve;
-  standin::setSystemLogEcho(false);
-  standin::setMessageLogging(false);  // the class objects would log every message for ever
+  platform_control::setSystemLogEcho(false);
+  platform_control::setMessageLogging(false);  // the class objects would log every message for ever
   std::atexit([] { std::filesystem::remove_all(gDirectory); });
   return 0;
 }
@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string name;
   for (size_t i = 2; i + 1 < size; i += 2) name += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
 
-  standin::drainAutoreleasePool();
-  const int32_t liveBefore = standin::liveObjectCount();
+  platform_control::drainAutoreleasePool();
+  const int32_t liveBefore = platform_control::liveObjectCount();
   const size_t overReleasesBefore = gHost->objects().overReleases();
 
   const uint8_t shape = data[0];
@@ -160,14 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // host stores as UTF-8 (a lone surrogate as U+FFFD).
   NSStringRef asString = MakePath(path);
   auto* item = reinterpret_cast<REALfolderItemStruct*>(
-      hostsim::AsHandle(gHost->makeFolderItem(standin::stringValue(asString))));
+      hostsim::AsHandle(gHost->makeFolderItem(platform_control::stringValue(asString))));
   NewNSStringPath(item);
   gHost->objects().unlock(item);
 
   if (!made.empty()) unlink(made.c_str());
-  standin::drainAutoreleasePool();
+  platform_control::drainAutoreleasePool();
   gHost->clearEvents();
-  if (standin::liveObjectCount() != liveBefore) Fail("stand-in objects were left alive", path);
+  if (platform_control::liveObjectCount() != liveBefore) Fail("stand-in objects were left alive", path);
   if (gHost->objects().overReleases() != overReleasesBefore) Fail("a host reference was given back twice", path);
   if (gHost->objects().liveCount() != 0) Fail("host objects were left alive", path);
   return 0;

@@ -20,7 +20,7 @@
 #include "host/host.h"
 #include "host/host_internal.h"
 #include "host/script.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "plugin/entry.h"
 
 namespace {
@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::atexit([] { std::filesystem::remove_all(gDirectory); });
 
   gSink = std::fopen("/dev/null", "w");
-  standin::reset();
-  standin::setSystemLogEcho(false);
-  standin::setUncaughtHandler(Uncaught);
+  platform_control::reset();
+  platform_control::setSystemLogEcho(false);
+  platform_control::setUncaughtHandler(Uncaught);
   hostsim::HostOptions options;
   options.freshCopy = false;
   gHost = new hostsim::Host(options);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
-  standin::setMessageLogging(true);
+  platform_control::setMessageLogging(true);
   const size_t overReleases = gHost->objects().overReleases();
   int status;
   {
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The next input starts from a fresh stand-in with the companion part answering.
   gHost->clearEvents();
-  standin::reset();
-  standin::setSystemLogEcho(false);
-  standin::setUncaughtHandler(Uncaught);
+  platform_control::reset();
+  platform_control::setSystemLogEcho(false);
+  platform_control::setUncaughtHandler(Uncaught);
   hostsim::InstallCompanion(hostsim::HostOptions::Companion::On);
   return 0;
 }

@@ -1,7 +1,7 @@
 // The companion plugin part, as a host that has it loaded provides it: three class
 // methods on NSException. It turns an NSException into a host exception object.
 #include "host/host_internal.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace hostsim {
 
@@ -12,7 +12,7 @@ const char* const kSelectors[] = {"GetInstancesDictionaryQVR", "PrepareNSExcepti
 
 // Any live object serves as the instances dictionary; nothing reads it. The
 // NSException class object lives as long as the process.
-NSObjectRef GetInstancesDictionary(NSObjectRef) { return standin::exceptionClass(); }
+NSObjectRef GetInstancesDictionary(NSObjectRef) { return platform_control::exceptionClass(); }
 
 NSObjectRef Prepare(NSObjectRef) { return nullptr; }
 
@@ -22,8 +22,8 @@ NSObjectRef NewException(NSObjectRef nsException) {
   Host* host = Host::current();
   if (host == nullptr) return nullptr;
   HostException* exception = host->objects().make<HostException>();
-  exception->name = standin::exceptionName(nsException);
-  exception->reason = standin::exceptionReason(nsException);
+  exception->name = platform_control::exceptionName(nsException);
+  exception->reason = platform_control::exceptionReason(nsException);
   return reinterpret_cast<NSObjectRef>(AsHandle(exception));
 }
 
@@ -34,15 +34,15 @@ NSObjectRef AnswerNil(NSObjectRef) { return nullptr; }
 void InstallCompanion(HostOptions::Companion mode) {
   if (mode == HostOptions::Companion::Off) return;
   bool nil = mode == HostOptions::Companion::Nil;
-  NSClassRef cls = standin::exceptionClass();
-  standin::addClassMethod(cls, kSelectors[0], nil ? AnswerNil : GetInstancesDictionary);
-  standin::addClassMethod(cls, kSelectors[1], Prepare);
-  standin::addClassMethod(cls, kSelectors[2], nil ? AnswerNil : NewException);
+  NSClassRef cls = platform_control::exceptionClass();
+  platform_control::addClassMethod(cls, kSelectors[0], nil ? AnswerNil : GetInstancesDictionary);
+  platform_control::addClassMethod(cls, kSelectors[1], Prepare);
+  platform_control::addClassMethod(cls, kSelectors[2], nil ? AnswerNil : NewException);
 }
 
 void RemoveCompanion() {
-  NSClassRef cls = standin::exceptionClass();
-  for (const char* selector : kSelectors) standin::removeClassMethod(cls, selector);
+  NSClassRef cls = platform_control::exceptionClass();
+  for (const char* selector : kSelectors) platform_control::removeClassMethod(cls, selector);
 }
 
 }  // namespace hostsim

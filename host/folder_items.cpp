@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string LastComponent(const std::string& path) {
 
 void FillName(const std::string& utf8, HFSUniStr255* name) {
   std::memset(name, 0, sizeof *name);
-  const std::u16string units = standin::utf16(utf8);
+  const std::u16string units = platform_control::utf16(utf8);
   size_t count = units.size();
   if (count > 255) {
     count = 255;
@@ -62,8 +62,8 @@ unsigned char HostFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HF
   bool ok = false;
   if (folder != nullptr && ref != nullptr) {
     if (name == nullptr) {
-      ok = standin::fsRefForPath(folder->path, ref);
-    } else if (standin::fsRefForPath(ParentPath(folder->path), ref)) {
+      ok = platform_control::fsRefForPath(folder->path, ref);
+    } else if (platform_control::fsRefForPath(ParentPath(folder->path), ref)) {
       FillName(LastComponent(folder->path), name);
       ok = true;
     }
@@ -77,7 +77,7 @@ unsigned char HostFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HF
 REALfolderItemStruct* HostFolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* name) {
   Host* host = Host::current();
   if (host == nullptr) return nullptr;
-  std::optional<std::string> directory = standin::pathForFSRef(parent);
+  std::optional<std::string> directory = platform_control::pathForFSRef(parent);
   if (!directory || name == nullptr) {
     host->record("REALFolderItemFromParentFSRef", directory ? "(no name)" : "(invalid parent)");
     return nullptr;
@@ -85,7 +85,7 @@ REALfolderItemStruct* HostFolderItemFromParentFSRef(const FSRef* parent, const H
   const size_t count = name->length < 255 ? name->length : 255;
   std::string path = *directory;
   if (path.back() != '/') path += '/';
-  path += standin::utf8(std::u16string(reinterpret_cast<const char16_t*>(name->unicode), count));
+  path += platform_control::utf8(std::u16string(reinterpret_cast<const char16_t*>(name->unicode), count));
   host->record("REALFolderItemFromParentFSRef", path);
   return NewItem(*host, path);
 }
@@ -93,7 +93,7 @@ REALfolderItemStruct* HostFolderItemFromParentFSRef(const FSRef* parent, const H
 REALfolderItemStruct* HostFolderItemFromFSSpec(const FSSpec* spec) {
   Host* host = Host::current();
   if (host == nullptr) return nullptr;
-  std::optional<std::string> path = standin::pathForFSSpec(spec);
+  std::optional<std::string> path = platform_control::pathForFSSpec(spec);
   host->record("FolderItemFromFSSpec", path ? *path : std::string("(unknown)"));
   return path ? NewItem(*host, *path) : nullptr;
 }

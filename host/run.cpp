@@ -11,7 +11,7 @@
 #include "host/commands.h"
 #include "host/options.h"
 #include "host/script.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ int RunCommand(int argc, char** argv) {
     hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
     status = runner.run(script);
   }
-  standin::reset();
+  platform_control::reset();
   std::fflush(stdout);
   return status;
 }

@@ -15,7 +15,7 @@
 #include "host/host_internal.h"
 #include "host/snapshot.h"
 #include "platform/platform.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace hostsim {
 
@@ -442,7 +442,7 @@ class ScriptRunner::Interpreter {
     host_.releaseRaisedExceptions();
     for (auto& [name, window] : windows_) {
       host_.objects().unlock(window.host);
-      if (window.ns != nullptr) standin::destroyWindow(window.ns);
+      if (window.ns != nullptr) platform_control::destroyWindow(window.ns);
     }
     for (auto& [name, folder] : folders_) host_.objects().unlock(folder);
     for (void* owned : owned_) {
@@ -549,7 +549,7 @@ class ScriptRunner::Interpreter {
       windows_[Lower(name)] = ScriptWindow{host_.makeWindow(name, 0), nullptr};
       return;
     }
-    standin::WindowConfig config;
+    platform_control::WindowConfig config;
     while (!cursor.atEnd()) {
       std::string option = Lower(cursor.word("a window option"));
       if (option == "frame") {
@@ -563,7 +563,7 @@ class ScriptRunner::Interpreter {
         config.styleMask = static_cast<PlatformUInteger>(static_cast<int64_t>(mask));
       } else if (option == "screen") {
         PlatformRect visible = rect(cursor);
-        config.screen = standin::makeScreen(standin::ScreenConfig{visible, visible});
+        config.screen = platform_control::makeScreen(platform_control::ScreenConfig{visible, visible});
       } else if (option == "scale") {
         config.backingScaleFactor = static_cast<float>(cursor.number("the scale factor"));
       } else if (option == "noscale") {
@@ -571,7 +571,7 @@ class ScriptRunner::Interpreter {
       } else if (option == "toolbar") {
         std::string state = Lower(cursor.word("shown or hidden"));
         if (state != "shown" && state != "hidden") Fail("toolbar takes shown or hidden, not '" + state + "'");
-        config.toolbar = state == "shown" ? standin::ToolbarState::Shown : standin::ToolbarState::Hidden;
+        config.toolbar = state == "shown" ? platform_control::ToolbarState::Shown : platform_control::ToolbarState::Hidden;
       } else if (option == "zoomed") {
         config.zoomed = true;
       } else if (option == "miniaturized") {
@@ -582,7 +582,7 @@ class ScriptRunner::Interpreter {
         Fail("unknown window option '" + option + "'");
       }
     }
-    NSWindowRef ns = standin::makeWindow(config);
+    NSWindowRef ns = platform_control::makeWindow(config);
     int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(ns));
     windows_[Lower(name)] = ScriptWindow{host_.makeWindow(name, handle), ns};
   }
@@ -599,9 +599,9 @@ class ScriptRunner::Interpreter {
   void menubarStatement(Cursor& cursor) {
     if (cursor.atWord("none")) {
       cursor.take();
-      standin::setMainMenu(std::nullopt);
+      platform_control::setMainMenu(std::nullopt);
     } else {
-      standin::setMainMenu(static_cast<float>(cursor.number("the menu bar height")));
+      platform_control::setMainMenu(static_cast<float>(cursor.number("the menu bar height")));
     }
     cursor.expectEnd();
   }
@@ -642,24 +642,24 @@ class ScriptRunner::Interpreter {
       if (window.ns == nullptr) Fail("window " + window.host->name + " has no NSWindow to raise on");
       target = window.ns;
     }
-    standin::RaiseSpec injection;
+    platform_control::RaiseSpec injection;
     if (cursor.atWord("nsexception")) {
       cursor.take();
       injection.name = cursor.string("the exception name");
       injection.reason = cursor.string("the reason");
     } else if (cursor.atWord("subclass")) {
       cursor.take();
-      injection.kind = standin::RaiseKind::Subclass;
+      injection.kind = platform_control::RaiseKind::Subclass;
       if (!cursor.atEnd()) {
         injection.name = cursor.string("the exception name");
         injection.reason = cursor.string("the reason");
       }
     } else if (cursor.atWord("foreign")) {
       cursor.take();
-      injection.kind = standin::RaiseKind::Foreign;
+      injection.kind = platform_control::RaiseKind::Foreign;
     }
     cursor.expectEnd();
-    standin::raiseOnSend(target, selector, injection);
+    platform_control::raiseOnSend(target, selector, injection);
   }
 
   void printStatement(Cursor& cursor) {
@@ -677,7 +677,7 @@ class ScriptRunner::Interpreter {
   void showStatement(Cursor& cursor) {
     const ScriptWindow& window = windowNamed(cursor.word("a window name"));
     cursor.expectEnd();
-    std::string state = window.ns != nullptr ? standin::describeWindow(window.ns) : "no NSWindow";
+    std::string state = window.ns != nullptr ? platform_control::describeWindow(window.ns) : "no NSWindow";
     std::fprintf(out_, "%s: %s\n", window.host->name.c_str(), state.c_str());
   }
 
@@ -697,13 +697,13 @@ class ScriptRunner::Interpreter {
       std::fprintf(out_, "%s: no NSWindow\n", name);
       return;
     }
-    std::vector<standin::Message> messages = standin::messageLog(window.ns);
+    std::vector<platform_control::Message> messages = platform_control::messageLog(window.ns);
     if (messages.empty()) std::fprintf(out_, "%s: no messages\n", name);
-    for (const standin::Message& message : messages) {
+    for (const platform_control::Message& message : messages) {
       std::string text = message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
       std::fprintf(out_, "%s: %s\n", name, text.c_str());
     }
-    standin::clearMessageLog(window.ns);
+    platform_control::clearMessageLog(window.ns);
   }
 
   // ---- Names ----
@@ -972,11 +972,11 @@ class ScriptRunner::Interpreter {
 
  public:
   static std::string CrashText(NSObjectRef raised, const char* method) {
-    if (standin::isForeignObject(raised)) {
+    if (platform_control::isForeignObject(raised)) {
       return std::string("crash: uncaught foreign exception in ") + method;
     }
-    return "crash: uncaught exception " + standin::exceptionName(raised) + ": " +
-           standin::exceptionReason(raised) + " in " + method;
+    return "crash: uncaught exception " + platform_control::exceptionName(raised) + ": " +
+           platform_control::exceptionReason(raised) + " in " + method;
   }
 
  private:
@@ -1007,7 +1007,7 @@ void CrashWithoutFrame(NSObjectRef raised) {
 
 void InstallCrashHandler(FILE* out) {
   gCrashOut = out;
-  standin::setUncaughtHandler(CrashWithoutFrame);
+  platform_control::setUncaughtHandler(CrashWithoutFrame);
 }
 
 std::string ScriptRunner::CrashText(NSObjectRef raised, const char* method) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "plugin/rb_records.h"
 
 namespace testing_plugin {
@@ -44,8 +44,8 @@ inline bool IsSetterDeclaration(const std::string& declaration) {
 class PluginUnderHost {
  public:
   explicit PluginUnderHost(hostsim::HostOptions options) {
-    standin::reset();
-    standin::setSystemLogEcho(false);
+    platform_control::reset();
+    platform_control::setSystemLogEcho(false);
     host_ = std::make_unique<hostsim::Host>(std::move(options));
     std::string error;
     loaded_ = host_->load(PLUGIN_PATH, &error);
@@ -53,7 +53,7 @@ class PluginUnderHost {
   }
   ~PluginUnderHost() {
     host_.reset();
-    standin::reset();
+    platform_control::reset();
   }
 
   hostsim::Host& host() { return *host_; }

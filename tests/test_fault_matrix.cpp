@@ -37,7 +37,7 @@ using hostsim::CallValue;
 using hostsim::HostCallable;
 using hostsim::HostObject;
 using hostsim::ValueType;
-using standin::RaiseKind;
+using platform_control::RaiseKind;
 using testing_plugin::PluginUnderHost;
 using testing_plugin::Route;
 
@@ -49,16 +49,16 @@ const std::map<std::string, int8_t> kBooleanAfterException = {{"HasNoShadowQVR g
 
 struct WindowSetup {
   const char* name;
-  standin::WindowConfig window;
+  platform_control::WindowConfig window;
   std::optional<float> menuBarHeight;
 };
 
 std::vector<WindowSetup> Setups() {
-  standin::WindowConfig ordinary;
-  ordinary.toolbar = standin::ToolbarState::Shown;
+  platform_control::WindowConfig ordinary;
+  ordinary.toolbar = platform_control::ToolbarState::Shown;
   ordinary.backingScaleFactor = 2.0f;
-  standin::WindowConfig folded = ordinary;
-  folded.toolbar = standin::ToolbarState::Hidden;
+  platform_control::WindowConfig folded = ordinary;
+  folded.toolbar = platform_control::ToolbarState::Hidden;
   folded.zoomed = true;
   folded.miniaturized = true;
   folded.styleMask = 0x1109;
@@ -131,7 +131,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       if (entry.getter) callables_.push_back({entry.name + " get", entry.name, &*entry.getter});
       if (entry.setter) callables_.push_back({entry.name + " set", entry.name, &*entry.setter});
     }
-    screen_ = standin::makeScreen(standin::ScreenConfig{});
+    screen_ = platform_control::makeScreen(platform_control::ScreenConfig{});
     hostWindow_ = plugin_->host().makeWindow("matrix", 0);
     folder_ = plugin_->host().makeFolderItem(file_);
   }
@@ -146,28 +146,28 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   // A fresh window of the setup behind the host Window (or none), the main menu of
   // the setup, and every log cleared.
   Receivers Prepare(const WindowSetup& setup, bool withWindow) {
-    if (window_ != nullptr) standin::destroyWindow(window_);
+    if (window_ != nullptr) platform_control::destroyWindow(window_);
     window_ = nullptr;
-    standin::clearInjections();
+    platform_control::clearInjections();
     Receivers receivers;
     if (withWindow) {
-      standin::WindowConfig config = setup.window;
+      platform_control::WindowConfig config = setup.window;
       config.screen = screen_;
-      window_ = standin::makeWindow(config);
+      window_ = platform_control::makeWindow(config);
       receivers.list.push_back({"window", window_});
       if (NSToolbarRef toolbar = NSWindow_toolbar(window_)) receivers.list.push_back({"toolbar", toolbar});
       receivers.list.push_back({"screen", screen_});
-      standin::setMainMenu(setup.menuBarHeight);
+      platform_control::setMainMenu(setup.menuBarHeight);
     } else {
-      standin::setMainMenu(std::nullopt);
+      platform_control::setMainMenu(std::nullopt);
     }
     hostWindow_->handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(window_));
-    NSApplicationRef app = standin::applicationObject();
+    NSApplicationRef app = platform_control::applicationObject();
     receivers.list.push_back({"application", app});
     if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", menu});
-    for (const auto& [name, object] : receivers.list) standin::clearMessageLog(object);
-    standin::drainAutoreleasePool();
-    standin::clearSystemLog();
+    for (const auto& [name, object] : receivers.list) platform_control::clearMessageLog(object);
+    platform_control::drainAutoreleasePool();
+    platform_control::clearSystemLog();
     return receivers;
   }
 
@@ -240,14 +240,14 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   // nothing: the neutral result of each function.
   Outcome Neutral(const Callable& c, const Variant& variant, const WindowSetup& setup) {
     Receivers none = Prepare(setup, false);
-    const int32_t live = standin::liveObjectCount();
+    const int32_t live = platform_control::liveObjectCount();
     Outcome neutral = Call(c, variant);
     EXPECT_TRUE(neutral.returned);
     // The application object is always there; nothing else is.
     EXPECT_EQ(none.list.size(), 1u);
     EXPECT_TRUE(c.callable->signature.result != ValueType::FolderItem || neutral.result.pointer == nullptr);
-    standin::drainAutoreleasePool();
-    EXPECT_EQ(standin::liveObjectCount(), live);
+    platform_control::drainAutoreleasePool();
+    EXPECT_EQ(platform_control::liveObjectCount(), live);
     return neutral;
   }
 
@@ -269,7 +269,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   std::vector<Point> PointsOf(const Receivers& receivers) {
     std::vector<Point> points;
     for (const auto& [name, object] : receivers.list) {
-      std::vector<std::string> sent = standin::selectorsSent(object);
+      std::vector<std::string> sent = platform_control::selectorsSent(object);
       std::map<std::string, int> seen;
       for (size_t i = 0; i < sent.size(); ++i) {
         points.push_back({name, sent[i], ++seen[sent[i]], std::vector<std::string>(sent.begin(), sent.begin() + i)});
@@ -292,17 +292,17 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           Receivers reference = Prepare(setup, true);
           Outcome plain = Call(c, variant);
           EXPECT_TRUE(plain.returned);
-          EXPECT_TRUE(standin::systemLog().empty());
+          EXPECT_TRUE(platform_control::systemLog().empty());
           GiveBack(c, plain);
           for (const Point& point : PointsOf(reference)) {
             for (RaiseKind kind : kinds) {
               SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" + std::to_string(point.nth) +
                            " to the " + point.receiver);
               Receivers receivers = Prepare(setup, true);
-              standin::RaiseSpec spec;
+              platform_control::RaiseSpec spec;
               spec.kind = kind;
               spec.reason = c.label + " at " + point.selector;
-              standin::raiseOnSend(receivers.find(point.receiver), point.selector, spec, point.nth);
+              platform_control::raiseOnSend(receivers.find(point.receiver), point.selector, spec, point.nth);
               cell(c, variant, point, kind, neutral, receivers);
               ++cells;
             }
@@ -316,8 +316,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   // What every cell must leave behind: no stand-in object made on the way still
   // alive, no host reference given back twice, host objects as before.
   void ExpectBalanced(int32_t liveBefore, size_t hostObjectsBefore) {
-    standin::drainAutoreleasePool();
-    EXPECT_EQ(standin::liveObjectCount(), liveBefore);
+    platform_control::drainAutoreleasePool();
+    EXPECT_EQ(platform_control::liveObjectCount(), liveBefore);
     EXPECT_EQ(host().objects().overReleases(), 0u);
     EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore);
   }
@@ -343,18 +343,18 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
       [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind kind, const Outcome& neutral,
           const Receivers& receivers) {
         entriesWithMessages.insert(c.entry);
-        const int32_t live = standin::liveObjectCount();
+        const int32_t live = platform_control::liveObjectCount();
         const size_t hostObjects = host().objects().liveCount();
         const Outcome outcome = Call(c, variant);
 
         // Nothing more reached the receiver after the message that raised.
-        std::vector<std::string> sent = standin::selectorsSent(receivers.find(point.receiver));
+        std::vector<std::string> sent = platform_control::selectorsSent(receivers.find(point.receiver));
         EXPECT_LE(sent.size(), point.before.size() + 1);
         EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + std::min(sent.size(), point.before.size())),
                   point.before);
 
         const std::string reason = c.label + " at " + point.selector;
-        const std::vector<std::string> log = standin::systemLog();
+        const std::vector<std::string> log = platform_control::systemLog();
         std::vector<std::pair<std::string, int32_t>> raised;
         for (const hostsim::HostException* e : host().raisedExceptions()) raised.push_back({e->reason, e->references});
         host().releaseRaisedExceptions();
@@ -370,7 +370,7 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
         } else {
           // Thrown on unchanged to the caller's frame: not logged, not converted.
           EXPECT_FALSE(outcome.returned);
-          EXPECT_TRUE(standin::isForeignObject(outcome.raised));
+          EXPECT_TRUE(platform_control::isForeignObject(outcome.raised));
           EXPECT_TRUE(log.empty());
           EXPECT_TRUE(raised.empty());
         }
@@ -394,13 +394,13 @@ TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
   ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&, RaiseKind,
                                             const Outcome& neutral, const Receivers&) {
-    const int32_t live = standin::liveObjectCount();
+    const int32_t live = platform_control::liveObjectCount();
     const size_t hostObjects = host().objects().liveCount();
     const size_t made = host().objects().made();
     const Outcome outcome = Call(c, variant);
     EXPECT_TRUE(outcome.returned);
     EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-    EXPECT_EQ(standin::systemLog().size(), 1u);
+    EXPECT_EQ(platform_control::systemLog().size(), 1u);
     EXPECT_TRUE(host().raisedExceptions().empty());
     EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
     GiveBack(c, outcome);
@@ -417,7 +417,7 @@ TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) 
     const Outcome outcome = Call(c, variant);
     EXPECT_TRUE(outcome.returned);
     EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-    EXPECT_EQ(standin::systemLog().size(), 1u);
+    EXPECT_EQ(platform_control::systemLog().size(), 1u);
     ASSERT_EQ(host().raisedExceptions().size(), 1u);
     EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
     host().releaseRaisedExceptions();
@@ -452,14 +452,14 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
         ++windowFunctions;
         Receivers receivers = Prepare(setup, true);
         const NSObjectRef window = receivers.find("window");
-        const std::string before = standin::describeWindow(window);
+        const std::string before = platform_control::describeWindow(window);
         const Outcome outcome = Call(c, variant);
         EXPECT_TRUE(outcome.returned);
         EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral[c.label + setup.name + variant.name]));
         for (const char* name : {"window", "toolbar", "screen"}) {
-          EXPECT_TRUE(standin::selectorsSent(receivers.find(name)).empty()) << name;
+          EXPECT_TRUE(platform_control::selectorsSent(receivers.find(name)).empty()) << name;
         }
-        EXPECT_EQ(standin::describeWindow(window), before);
+        EXPECT_EQ(platform_control::describeWindow(window), before);
       }
     }
   }
@@ -490,15 +490,15 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
       ASSERT_NE(accessor, nullptr);
       Receivers receivers = Prepare(Setups()[0], true);
       const std::string represented = std::string(fc.represented) == "file" ? file_ : fc.represented;
-      NSWindow_setRepresentedFilename(window_, standin::makeString(represented));
+      NSWindow_setRepresentedFilename(window_, platform_control::makeString(represented));
       host().clearEvents();
-      standin::drainAutoreleasePool();
-      const int32_t live = standin::liveObjectCount();
+      platform_control::drainAutoreleasePool();
+      const int32_t live = platform_control::liveObjectCount();
       const size_t hostObjects = host().objects().liveCount();
       const Outcome outcome = Call(*accessor, kVariants[0]);
       ASSERT_TRUE(outcome.returned);
       if (fc.setter) {
-        EXPECT_EQ(standin::windowState(window_).representedFilename, withheld ? "" : file_);
+        EXPECT_EQ(platform_control::windowState(window_).representedFilename, withheld ? "" : file_);
         if (withheld) {
           EXPECT_EQ(testing_plugin::Count(host().resolverQuestions(), fc.withheld), 2u);
         }

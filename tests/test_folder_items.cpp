@@ -23,7 +23,7 @@
 #include "host/folder_items.h"
 #include "host/host.h"
 #include "platform/platform.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ const std::string kNFD = "cafe\u0301.txt";      // U+0065 U+0301, two code units
 const std::string kSmiley = "\U0001F600";       // a surrogate pair in UTF-16
 
 std::string Text(CFStringRef string) {
-  return standin::stringValue(static_cast<NSStringRef>(const_cast<void*>(static_cast<const void*>(string))));
+  return platform_control::stringValue(static_cast<NSStringRef>(const_cast<void*>(static_cast<const void*>(string))));
 }
 
 std::u16string Ascii16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -74,19 +74,19 @@ class TempDir {
 class LiveObjectsBalanced : public ::testing::Test {
  protected:
   void SetUp() override {
-    standin::reset();
-    standin::setSystemLogEcho(false);
+    platform_control::reset();
+    platform_control::setSystemLogEcho(false);
     ASSERT_FALSE(dir_.path().empty());
-    baseline_ = standin::liveObjectCount();
+    baseline_ = platform_control::liveObjectCount();
   }
   void TearDown() override {
-    for (NSWindowRef window : windows_) standin::destroyWindow(window);
+    for (NSWindowRef window : windows_) platform_control::destroyWindow(window);
     windows_.clear();
-    standin::drainAutoreleasePool();
-    EXPECT_EQ(standin::liveObjectCount(), baseline_) << "stand-in objects leaked or over-released";
+    platform_control::drainAutoreleasePool();
+    EXPECT_EQ(platform_control::liveObjectCount(), baseline_) << "stand-in objects leaked or over-released";
   }
   NSWindowRef makeWindow() {
-    windows_.push_back(standin::makeWindow({}));
+    windows_.push_back(platform_control::makeWindow({}));
     return windows_.back();
   }
 
@@ -142,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LiveObjectsBalanced, CFObjectsCountAsLiveUntilReleased) {
   const UniChar units[] = {'a', 'b'};
   CFStringRef string = CFStringCreateWithCharacters(nullptr, units, 2);
-  EXPECT_EQ(standin::liveObjectCount(), baseline_ + 1);
+  EXPECT_EQ(platform_control::liveObjectCount(), baseline_ + 1);
   CFRetain(string);
   CFRelease(string);
-  EXPECT_EQ(standin::liveObjectCount(), baseline_ + 1) << "one reference is still held";
+  EXPECT_EQ(platform_control::liveObjectCount(), baseline_ + 1) << "one reference is still held";
   CFRelease(string);
-  EXPECT_EQ(standin::liveObjectCount(), baseline_);
+  EXPECT_EQ(platform_control::liveObjectCount(), baseline_);
 }
 
 struct URLPathCase {
@@ -162,7 +162,7 @@ class URLPathComponents : public LiveObjectsBalanced, public ::testing::WithPara
 
 TEST_P(URLPathComponents, DeletingAndCopyingLastComponent) {
   const URLPathCase& c = GetParam();
-  NSURLRef url = NSURL_fileURLWithPath(standin::makeString(c.path));
+  NSURLRef url = NSURL_fileURLWithPath(platform_control::makeString(c.path));
   ASSERT_NE(url, nullptr);
   CFURLRef cfURL = reinterpret_cast<CFURLRef>(url);
 
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, URLPathComponents,
 
 TEST_F(LiveObjectsBalanced, AppendingComponentKeepsUTF16NameAsUTF8Path) {
   FSRef ref;
-  ASSERT_TRUE(standin::fsRefForPath(dir_.path(), &ref));
+  ASSERT_TRUE(platform_control::fsRefForPath(dir_.path(), &ref));
   CFURLRef base = CFURLCreateFromFSRef(nullptr, &ref);
   ASSERT_NE(base, nullptr);
   const std::u16string name = u"cafe\u0301" + std::u16string(u"\U0001F600");
@@ -211,10 +211,10 @@ TEST_F(LiveObjectsBalanced, FSRefDesignatesTheCanonicalObject) {
   const std::string file = dir_.file("plain.txt");
   dir_.directory("sub");
   FSRef ref;
-  ASSERT_TRUE(standin::fsRefForPath(dir_.path() + "/sub/.././plain.txt", &ref));
-  EXPECT_EQ(standin::pathForFSRef(&ref), file);
+  ASSERT_TRUE(platform_control::fsRefForPath(dir_.path() + "/sub/.././plain.txt", &ref));
+  EXPECT_EQ(platform_control::pathForFSRef(&ref), file);
 
-  NSURLRef url = NSURL_fileURLWithPath(standin::makeString(file));
+  NSURLRef url = NSURL_fileURLWithPath(platform_control::makeString(file));
   FSRef fromURL;
   ASSERT_TRUE(CFURLGetFSRef(reinterpret_cast<CFURLRef>(url), &fromURL));
   EXPECT_EQ(std::memcmp(&ref, &fromURL, sizeof ref), 0);
@@ -226,7 +226,7 @@ TEST_F(LiveObjectsBalanced, FSRefDesignatesTheCanonicalObject) {
   CFRelease(path);
   CFRelease(back);
 
-  NSURLRef missing = NSURL_fileURLWithPath(standin::makeString(dir_.path() + "/none"));
+  NSURLRef missing = NSURL_fileURLWithPath(platform_control::makeString(dir_.path() + "/none"));
   EXPECT_FALSE(CFURLGetFSRef(reinterpret_cast<CFURLRef>(missing), &fromURL));
 }
 
@@ -234,14 +234,14 @@ TEST_F(LiveObjectsBalanced, InvalidReferencesAreRefused) {
   FSRef zero{};
   EXPECT_EQ(FSGetCatalogInfo(&zero, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr), nsvErr);
   EXPECT_EQ(CFURLCreateFromFSRef(nullptr, &zero), nullptr);
-  EXPECT_EQ(standin::pathForFSRef(&zero), std::nullopt);
+  EXPECT_EQ(platform_control::pathForFSRef(&zero), std::nullopt);
 
   // Deleted, and replaced by another file under the same name.
   const std::string gone = dir_.file("gone.txt");
   const std::string replaced = dir_.file("replaced.txt");
   FSRef goneRef, replacedRef;
-  ASSERT_TRUE(standin::fsRefForPath(gone, &goneRef));
-  ASSERT_TRUE(standin::fsRefForPath(replaced, &replacedRef));
+  ASSERT_TRUE(platform_control::fsRefForPath(gone, &goneRef));
+  ASSERT_TRUE(platform_control::fsRefForPath(replaced, &replacedRef));
   std::filesystem::remove(gone);
   std::filesystem::rename(dir_.file("other.txt"), replaced);
   for (const FSRef* ref : {&goneRef, &replacedRef}) {
@@ -255,7 +255,7 @@ TEST_F(LiveObjectsBalanced, CatalogInfoOfAFile) {
   struct stat info;
   ASSERT_EQ(stat(file.c_str(), &info), 0);
   FSRef ref, parent;
-  ASSERT_TRUE(standin::fsRefForPath(file, &ref));
+  ASSERT_TRUE(platform_control::fsRefForPath(file, &ref));
   FSCatalogInfo catalog{};
   HFSUniStr255 name;
   std::memset(&name, 0xAB, sizeof name);
@@ -270,34 +270,34 @@ TEST_F(LiveObjectsBalanced, CatalogInfoOfAFile) {
   ASSERT_EQ(name.length, 8);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name.unicode), name.length), u"caf\u00e9.txt");
   for (int i = name.length; i < 255; ++i) ASSERT_EQ(name.unicode[i], 0) << "unit " << i;
-  EXPECT_EQ(standin::pathForFSRef(&parent), dir_.path());
-  EXPECT_EQ(standin::pathForFSSpec(&spec), file);
+  EXPECT_EQ(platform_control::pathForFSRef(&parent), dir_.path());
+  EXPECT_EQ(platform_control::pathForFSSpec(&spec), file);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), kNFC);
 }
 
 TEST_F(LiveObjectsBalanced, TheRootOfTheStartupVolume) {
   FSRef root, parent;
-  ASSERT_TRUE(standin::fsRefForPath("/", &root));
+  ASSERT_TRUE(platform_control::fsRefForPath("/", &root));
   FSCatalogInfo catalog{};
   FSSpec spec;
   ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNodeID, &catalog, nullptr, &spec, &parent), noErr);
   EXPECT_EQ(catalog.nodeID, static_cast<UInt32>(fsRtDirID));
   const FSRef zero{};
   EXPECT_EQ(std::memcmp(&parent, &zero, sizeof zero), 0) << "a volume's root has no parent";
-  EXPECT_EQ(standin::pathForFSSpec(&spec), "/");
+  EXPECT_EQ(platform_control::pathForFSSpec(&spec), "/");
 }
 
 TEST_F(LiveObjectsBalanced, AMountPointIsTheRootOfItsVolume) {
   const std::string mount = IsMountPoint("/proc") ? "/proc" : IsMountPoint("/dev") ? "/dev" : "";
   if (mount.empty()) GTEST_SKIP() << "no mount point found";
   FSRef ref;
-  ASSERT_TRUE(standin::fsRefForPath(mount, &ref));
+  ASSERT_TRUE(platform_control::fsRefForPath(mount, &ref));
   FSCatalogInfo catalog{};
   ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &catalog, nullptr, nullptr, nullptr), noErr);
   EXPECT_EQ(catalog.nodeID, static_cast<UInt32>(fsRtDirID));
 
   FSRef inside;
-  ASSERT_TRUE(standin::fsRefForPath(dir_.path(), &inside));
+  ASSERT_TRUE(platform_control::fsRefForPath(dir_.path(), &inside));
   ASSERT_EQ(FSGetCatalogInfo(&inside, kFSCatInfoNodeID, &catalog, nullptr, nullptr, nullptr), noErr);
   EXPECT_NE(catalog.nodeID, static_cast<UInt32>(fsRtDirID)) << "an ordinary directory";
 }
@@ -382,7 +382,7 @@ TEST_P(FolderItemToPath, GivesThePOSIXPath) {
   NSStringRef path = NewNSStringPath(item(expand(c.item)));
   if (c.expected) {
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(standin::stringValue(path), expand(*c.expected));
+    EXPECT_EQ(platform_control::stringValue(path), expand(*c.expected));
   } else {
     EXPECT_EQ(path, nullptr);
   }
@@ -408,14 +408,14 @@ TEST_F(Conversions, NullItemGivesNilWithoutAskingTheHost) {
 TEST_F(Conversions, DecomposedNameIsTwoCodeUnitsLonger) {
   NSStringRef path = NewNSStringPath(item(dir_.path() + "/\u00e9"));
   ASSERT_NE(path, nullptr);
-  EXPECT_EQ(standin::stringUnits(path), Ascii16(dir_.path()) + u"/e\u0301");
+  EXPECT_EQ(platform_control::stringUnits(path), Ascii16(dir_.path()) + u"/e\u0301");
 }
 
 TEST_F(Conversions, NameLengthBeyondTheRecordIsNotReadPastIt) {
   gForcedNameLength = 300;
   NSStringRef path = NewNSStringPath(item(dir_.path() + "/" + std::string(255, 'a')));
   ASSERT_NE(path, nullptr);
-  EXPECT_EQ(standin::stringValue(path), dir_.path() + "/" + std::string(255, 'a'));
+  EXPECT_EQ(platform_control::stringValue(path), dir_.path() + "/" + std::string(255, 'a'));
 }
 
 struct PathToItemCase {
@@ -433,7 +433,7 @@ TEST_P(PathToFolderItem, GivesTheHostsFolderItem) {
   dir_.file("plain.txt");
   dir_.file(kNFC);
   dir_.directory("sub");
-  REALfolderItemStruct* result = NSStringRBFile(standin::makeString(expand(c.path)));
+  REALfolderItemStruct* result = NSStringRBFile(platform_control::makeString(expand(c.path)));
   if (c.expected) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(pathOf(result), expand(*c.expected));
@@ -474,14 +474,14 @@ TEST_F(Conversions, NilPathGivesNull) {
 TEST_F(Conversions, AMountPointGoesByFSSpec) {
   const std::string mount = IsMountPoint("/proc") ? "/proc" : IsMountPoint("/dev") ? "/dev" : "";
   if (mount.empty()) GTEST_SKIP() << "no mount point found";
-  REALfolderItemStruct* result = NSStringRBFile(standin::makeString(mount));
+  REALfolderItemStruct* result = NSStringRBFile(platform_control::makeString(mount));
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(pathOf(result), mount);
   EXPECT_EQ(calls("FolderItemFromFSSpec"), 1);
 }
 
 TEST_F(Conversions, NameRecordOfAMissingItemCarriesNothingBeyondTheName) {
-  ASSERT_NE(NSStringRBFile(standin::makeString(dir_.path() + "/" + kNFC)), nullptr);
+  ASSERT_NE(NSStringRBFile(platform_control::makeString(dir_.path() + "/" + kNFC)), nullptr);
   ASSERT_TRUE(gRecordSeen);
   ASSERT_EQ(gLastRecord.length, 9);  // "cafe" U+0301 ".txt"
   for (int i = gLastRecord.length; i < 255; ++i) ASSERT_EQ(gLastRecord.unicode[i], 0) << "unit " << i;
@@ -532,7 +532,7 @@ class RepresentedFile : public LiveObjectsBalanced {
     auto* found = static_cast<HostFolderItem*>(host_->objects().find(item));
     return found != nullptr ? std::optional<std::string>(found->path) : std::nullopt;
   }
-  std::string represented() { return standin::windowState(nsWindow_).representedFilename; }
+  std::string represented() { return platform_control::windowState(nsWindow_).representedFilename; }
   int calls(const std::string& entry) const {
     int count = 0;
     for (const HostEvent& event : host_->events()) count += event.type == HostEvent::Type::Call && event.name == entry;
@@ -575,10 +575,10 @@ TEST_P(PropertyRoundTrip, SetThenRead) {
     case Target::Root: target = expected = "/"; break;
     case Target::Null: break;
   }
-  standin::clearMessageLog(nsWindow_);
+  platform_control::clearMessageLog(nsWindow_);
   set_(window_, c.target == Target::Null ? nullptr : item(target));
   EXPECT_EQ(represented(), c.representsTarget ? expected : "");
-  EXPECT_EQ(standin::selectorsSent(nsWindow_), std::vector<std::string>{"setRepresentedFilename:"})
+  EXPECT_EQ(platform_control::selectorsSent(nsWindow_), std::vector<std::string>{"setRepresentedFilename:"})
       << "the message is sent on every call";
 
   host_->clearEvents();
@@ -654,14 +654,14 @@ TEST_F(RepresentedFile, WindowRepresentingNothingAnswersNullWithoutAskingTheHost
 TEST_F(RepresentedFile, SetTypeAndCreatorChangesNothing) {
   load();
   set_(window_, item(dir_.file("plain.txt")));
-  const std::string before = standin::describeWindow(nsWindow_);
-  standin::clearMessageLog(nsWindow_);
+  const std::string before = platform_control::describeWindow(nsWindow_);
+  platform_control::clearMessageLog(nsWindow_);
   host_->clearEvents();
   setTypeCreator_(window_, nullptr, nullptr);
-  EXPECT_EQ(standin::describeWindow(nsWindow_), before);
-  EXPECT_TRUE(standin::selectorsSent(nsWindow_).empty());
+  EXPECT_EQ(platform_control::describeWindow(nsWindow_), before);
+  EXPECT_TRUE(platform_control::selectorsSent(nsWindow_).empty());
   EXPECT_TRUE(host_->events().empty());
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::systemLog().empty());
 }
 
 TEST_F(RepresentedFile, HostWindowWithoutNSWindow) {
@@ -676,16 +676,16 @@ TEST_F(RepresentedFile, HostWindowWithoutNSWindow) {
 TEST_F(RepresentedFile, AppKitExceptionInTheGetterAnswersNull) {
   load();
   set_(window_, item(dir_.file("plain.txt")));
-  standin::raiseOnSend(nsWindow_, "representedFilename", {});
+  platform_control::raiseOnSend(nsWindow_, "representedFilename", {});
   EXPECT_EQ(get_(window_), nullptr);
   EXPECT_EQ(host_->raisedExceptions().size(), 1u);
-  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_EQ(platform_control::systemLog().size(), 1u);
 }
 
 TEST_F(RepresentedFile, AppKitExceptionInTheSetterLeavesNothingBehind) {
   load();
   set_(window_, item(dir_.file("plain.txt")));
-  standin::raiseOnSend(nsWindow_, "setRepresentedFilename:", {});
+  platform_control::raiseOnSend(nsWindow_, "setRepresentedFilename:", {});
   set_(window_, item(dir_.path() + "/new" + kNFC));
   EXPECT_EQ(represented(), dir_.path() + "/plain.txt") << "AppKit left the represented file as it was";
   EXPECT_EQ(host_->raisedExceptions().size(), 1u);

@@ -24,7 +24,7 @@ hostsim::HostOptions Options(hostsim::HostOptions::Companion companion =
   return options;
 }
 
-std::vector<std::string> ClassMessages() { return standin::selectorsSent(standin::exceptionClass()); }
+std::vector<std::string> ClassMessages() { return platform_control::selectorsSent(platform_control::exceptionClass()); }
 
 size_t HostExceptionsAlive(PluginUnderHost& plugin) {
   return plugin.host().objects().liveCount(hostsim::HostObject::Kind::Exception);
@@ -34,7 +34,7 @@ size_t HostExceptionsAlive(PluginUnderHost& plugin) {
 
 struct BridgeCase {
   const char* label;
-  standin::RaiseSpec spec;
+  platform_control::RaiseSpec spec;
   const char* logLine;
 };
 
@@ -42,14 +42,14 @@ class BridgedException : public ::testing::TestWithParam<BridgeCase> {};
 
 TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = standin::makeWindow({});  // mask 0x000F: resizable
+  NSWindowRef nsWindow = platform_control::makeWindow({});  // mask 0x000F: resizable
   REALwindowStruct* window = plugin.window(nsWindow);
   auto getResizable = plugin.function<Getter>(kResizable);
-  standin::raiseOnSend(nsWindow, "styleMask", GetParam().spec);
+  platform_control::raiseOnSend(nsWindow, "styleMask", GetParam().spec);
 
   EXPECT_EQ(getResizable(window), 0);
 
-  EXPECT_EQ(standin::systemLog(), std::vector<std::string>{GetParam().logLine});
+  EXPECT_EQ(platform_control::systemLog(), std::vector<std::string>{GetParam().logLine});
   const auto& raised = plugin.host().raisedExceptions();
   ASSERT_EQ(raised.size(), 1u);
   EXPECT_EQ(raised[0]->name, GetParam().spec.name);
@@ -65,8 +65,8 @@ TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
   EXPECT_EQ(getResizable(window), 1);
 }
 
-standin::RaiseSpec Spec(standin::RaiseKind kind, std::optional<std::string> userInfo) {
-  standin::RaiseSpec spec;
+platform_control::RaiseSpec Spec(platform_control::RaiseKind kind, std::optional<std::string> userInfo) {
+  platform_control::RaiseSpec spec;
   spec.kind = kind;
   spec.name = "NSRangeException";
   spec.reason = "index 3 beyond bounds";
@@ -77,21 +77,21 @@ standin::RaiseSpec Spec(standin::RaiseKind kind, std::optional<std::string> user
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BridgedException,
     ::testing::Values(
-        BridgeCase{"NSException", Spec(standin::RaiseKind::NSException, "{key = value}"),
+        BridgeCase{"NSException", Spec(platform_control::RaiseKind::NSException, "{key = value}"),
                    "A NSRangeException: index 3 beyond bounds, Info: {key = value}"},
-        BridgeCase{"Subclass", Spec(standin::RaiseKind::Subclass, "{key = value}"),
+        BridgeCase{"Subclass", Spec(platform_control::RaiseKind::Subclass, "{key = value}"),
                    "A NSRangeException: index 3 beyond bounds, Info: {key = value}"},
-        BridgeCase{"NilUserInfo", Spec(standin::RaiseKind::NSException, std::nullopt),
+        BridgeCase{"NilUserInfo", Spec(platform_control::RaiseKind::NSException, std::nullopt),
                    "A NSRangeException: index 3 beyond bounds, Info: (null)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Guard, ForeignObjectIsThrownOnUnchanged) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  standin::RaiseSpec foreign;
-  foreign.kind = standin::RaiseKind::Foreign;
-  standin::raiseOnSend(nsWindow, "styleMask", foreign);
+  platform_control::RaiseSpec foreign;
+  foreign.kind = platform_control::RaiseKind::Foreign;
+  platform_control::raiseOnSend(nsWindow, "styleMask", foreign);
 
   struct Call {
     Getter get;
@@ -107,8 +107,8 @@ TEST(Guard, ForeignObjectIsThrownOnUnchanged) {
       &call);
 
   EXPECT_FALSE(call.returned);
-  EXPECT_TRUE(standin::isForeignObject(caught));
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::isForeignObject(caught));
+  EXPECT_TRUE(platform_control::systemLog().empty());
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(plugin.host().objects().made(), 1u);  // the window only
 }
@@ -117,15 +117,15 @@ TEST(Guard, ForeignObjectIsThrownOnUnchanged) {
 
 TEST(Guard, ExceptionWhileReadingTheExceptionIsContained) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, "{k = v}"));
-  standin::raiseOnSend(nullptr, "reason", Spec(standin::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, "{k = v}"));
+  platform_control::raiseOnSend(nullptr, "reason", Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
 
   // Logged once, with what could be had; the host exception still follows.
-  EXPECT_EQ(standin::systemLog(),
+  EXPECT_EQ(platform_control::systemLog(),
             std::vector<std::string>{"A NSRangeException: (null), Info: (null)"});
   EXPECT_EQ(plugin.host().raisedExceptions().size(), 1u);
   plugin.host().releaseRaisedExceptions();
@@ -134,15 +134,15 @@ TEST(Guard, ExceptionWhileReadingTheExceptionIsContained) {
 
 TEST(Guard, ExceptionFromTheCompanionIsContained) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
-  standin::raiseOnSend(standin::exceptionClass(), "NewNSExceptionQVR:",
-                       Spec(standin::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(platform_control::exceptionClass(), "NewNSExceptionQVR:",
+                       Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
 
-  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_EQ(platform_control::systemLog().size(), 1u);
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 0u);
   EXPECT_EQ(HostExceptionsAlive(plugin), 0u);
@@ -156,14 +156,14 @@ TEST(Companion, ConnectsOnceAndThenSendsNothingMore) {
   menuBarHeight();
   EXPECT_EQ(ClassMessages(), (std::vector<std::string>{"respondsToSelector:", "GetInstancesDictionaryQVR",
                                                        "respondsToSelector:", "PrepareNSExceptionQVR"}));
-  standin::clearMessageLog(standin::exceptionClass());
+  platform_control::clearMessageLog(platform_control::exceptionClass());
   menuBarHeight();
   EXPECT_TRUE(ClassMessages().empty());
 }
 
 TEST(Companion, StyleMaskSetterConnectsThroughTheLookup) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   plugin.setter<Setter>(kResizable)(plugin.window(nsWindow), 1);
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
 }
@@ -172,15 +172,15 @@ TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
   PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
   auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
   for (int call = 0; call < 2; ++call) {
-    standin::clearMessageLog(standin::exceptionClass());
+    platform_control::clearMessageLog(platform_control::exceptionClass());
     menuBarHeight();
     EXPECT_EQ(ClassMessages(), (std::vector<std::string>{"respondsToSelector:", "respondsToSelector:"}));
   }
 
-  standin::setMainMenu(22.0f);
-  standin::raiseOnSend(nullptr, "menuBarHeight", Spec(standin::RaiseKind::NSException, std::nullopt));
+  platform_control::setMainMenu(22.0f);
+  platform_control::raiseOnSend(nullptr, "menuBarHeight", Spec(platform_control::RaiseKind::NSException, std::nullopt));
   EXPECT_EQ(menuBarHeight(), 0);
-  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_EQ(platform_control::systemLog().size(), 1u);
   EXPECT_EQ(Count(ClassMessages(), "NewNSExceptionQVR:"), 0u);  // asked first, never sent
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(CallsNamed(plugin.host(), "RuntimeRaiseException"), 0u);
@@ -197,11 +197,11 @@ TEST(Companion, NilInstancesAreAskedAgainWhilePrepareIsSentOnce) {
 
 TEST(Companion, NilHostExceptionLeavesOnlyTheLogLine) {
   PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Nil));
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
   EXPECT_EQ(plugin.function<Getter>("HasNoTitleBarQVR")(window), 1);  // inverted neutral
-  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_EQ(platform_control::systemLog().size(), 1u);
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 0u);
 }
@@ -212,12 +212,12 @@ TEST(HostEntries, WithoutRaiseTheExceptionIsLoggedAndItsObjectGivenBack) {
   hostsim::HostOptions options = Options();
   options.withheld = {"RuntimeRaiseException"};
   PluginUnderHost plugin(options);
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
-  EXPECT_EQ(standin::systemLog().size(), 1u);
+  EXPECT_EQ(platform_control::systemLog().size(), 1u);
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(CallsNamed(plugin.host(), "REALUnlockObject"), 1u);
   EXPECT_EQ(plugin.host().objects().made(), 2u);  // the window and the host exception
@@ -229,9 +229,9 @@ TEST(HostEntries, WithoutUnlockTheReferenceIsKept) {
   hostsim::HostOptions options = Options();
   options.withheld = {"REALUnlockObject"};
   PluginUnderHost plugin(options);
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  standin::raiseOnSend(nsWindow, "styleMask", Spec(standin::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   ASSERT_EQ(plugin.host().raisedExceptions().size(), 1u);
@@ -245,13 +245,13 @@ TEST(HostEntries, WithoutPropertyReadThereIsNoWindowButTheCompanionIsConnected) 
   hostsim::HostOptions options = Options();
   options.withheld = {"REALGetPropValueInt"};
   PluginUnderHost plugin(options);
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   plugin.setter<Setter>(kResizable)(window, 0);
-  EXPECT_TRUE(standin::selectorsSent(nsWindow).empty());
-  EXPECT_EQ(standin::windowState(nsWindow).styleMask, 0x000Fu);
+  EXPECT_TRUE(platform_control::selectorsSent(nsWindow).empty());
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, 0x000Fu);
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
   // Asked again at each lookup, since a missing entry is stored as null.
   EXPECT_EQ(Count(plugin.host().resolverQuestions(), "REALGetPropValueInt"), 2u);
@@ -270,13 +270,13 @@ class WindowHandle : public ::testing::TestWithParam<HandleCase> {};
 
 TEST_P(WindowHandle, GivesTheWindowOnlyForATrueAnswerWithAnAddress) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = standin::makeWindow({});
+  NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(GetParam().zeroHandle ? nullptr : nsWindow);
   plugin.hostWindow(window)->handleReadFails = GetParam().readFails;
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), GetParam().found ? 1 : 0);
   plugin.setter<Setter>(kResizable)(window, 0);
-  EXPECT_EQ(standin::windowState(nsWindow).styleMask, GetParam().found ? 0x0007u : 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, GetParam().found ? 0x0007u : 0x000Fu);
   EXPECT_EQ(CallsNamed(plugin.host(), "REALGetPropValueInt"), 2u);
 }
 
@@ -288,17 +288,17 @@ INSTANTIATE_TEST_SUITE_P(Answers, WindowHandle,
 
 TEST(WindowHandleLookup, AsksTheHostAfreshAtEveryCall) {
   PluginUnderHost plugin(Options());
-  NSWindowRef first = standin::makeWindow({});
-  standin::WindowConfig untitled;
+  NSWindowRef first = platform_control::makeWindow({});
+  platform_control::WindowConfig untitled;
   untitled.styleMask = 0x0000;
-  NSWindowRef second = standin::makeWindow(untitled);
+  NSWindowRef second = platform_control::makeWindow(untitled);
   REALwindowStruct* window = plugin.window(first);
   auto getResizable = plugin.function<Getter>(kResizable);
 
   EXPECT_EQ(getResizable(window), 1);
   plugin.hostWindow(window)->handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(second));
   EXPECT_EQ(getResizable(window), 0);
-  EXPECT_EQ(standin::selectorsSent(second), std::vector<std::string>{"styleMask"});
+  EXPECT_EQ(platform_control::selectorsSent(second), std::vector<std::string>{"styleMask"});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 #include "host/host.h"
 #include "host/inspect.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -409,7 +409,7 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
     ASSERT_TRUE(NSObject_respondsToSelector(cls, make));
     ASSERT_TRUE(NSObject_respondsToSelector(cls, PlatformSelector("PrepareNSExceptionQVR")));
     EXPECT_NE(NSException_GetInstancesDictionaryQVR(), nullptr);
-    NSExceptionRef ns = standin::makeException({standin::RaiseKind::Subclass, "NSRangeException",
+    NSExceptionRef ns = platform_control::makeException({platform_control::RaiseKind::Subclass, "NSRangeException",
                                                 "out of range", std::nullopt});
     void* made = NSException_NewNSExceptionQVR(ns);
     auto* exception = static_cast<hostsim::HostException*>(host->objects().find(made));
@@ -426,7 +426,7 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
     auto host = LoadPlugin(options);
     ASSERT_TRUE(NSObject_respondsToSelector(cls, make));
     EXPECT_EQ(NSException_GetInstancesDictionaryQVR(), nullptr);
-    EXPECT_EQ(NSException_NewNSExceptionQVR(standin::makeException({})), nullptr);
+    EXPECT_EQ(NSException_NewNSExceptionQVR(platform_control::makeException({})), nullptr);
     EXPECT_EQ(host->objects().liveCount(), 0u);
   }
   {
@@ -436,7 +436,7 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
     EXPECT_FALSE(NSObject_respondsToSelector(cls, make));
     EXPECT_FALSE(NSObject_respondsToSelector(cls, instances));
   }
-  standin::drainAutoreleasePool();
+  platform_control::drainAutoreleasePool();
 }
 
 // ---- JSON strings -----------------------------------------------------------------

@@ -307,7 +307,7 @@ TEST(ScriptRunner, GivesBackEveryHostObject) {
 extern "C" int32_t Twice(int32_t value) { return 2 * value; }
 
 TEST(ScriptRunner, AnUnreadableDeclarationIsAnErrorNamingTheMethod) {
-  standin::reset();
+  platform_control::reset();
   hostsim::Host host;
   hostsim::Registration& r = host.mutableRegistration();
   r.methods.push_back({"TwiceQVR(value as integer) as integer", 0, reinterpret_cast<void*>(Twice), nullptr});

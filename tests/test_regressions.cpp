@@ -29,9 +29,9 @@ TEST_P(FrameBeyondIntegerRange, ReadsAsTheNearestInteger) {
   PluginUnderHost plugin(testing_plugin::OptionsFor(testing_plugin::kModuleRoute));
   ASSERT_TRUE(plugin.loaded());
   const float v = GetParam().value;
-  standin::WindowConfig config;
+  platform_control::WindowConfig config;
   config.frame = {v, v, v, v};
-  REALwindowStruct* window = plugin.window(standin::makeWindow(config));
+  REALwindowStruct* window = plugin.window(platform_control::makeWindow(config));
   int32_t x = 1, y = 1, w = 1, h = 1;
   EXPECT_EQ(plugin.function<BoundsGetter>("GetWindowBoundsQVR")(window, &x, &y, &w, &h), 0);
   const int32_t e = GetParam().expected;
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FrameBeyondIntegerRangeRoundTrip, LargestHostIntegerReadsBackAsItself) {
   PluginUnderHost plugin(testing_plugin::OptionsFor(testing_plugin::kClassExtensionRoute));
   ASSERT_TRUE(plugin.loaded());
-  REALwindowStruct* window = plugin.window(standin::makeWindow({}));
+  REALwindowStruct* window = plugin.window(platform_control::makeWindow({}));
   EXPECT_EQ(plugin.function<BoundsSetter>("SetWindowBoundsQVR")(window, INT32_MAX, INT32_MIN, INT32_MAX, 1), 0);
   int32_t x = 0, y = 0, w = 0, h = 0;
   EXPECT_EQ(plugin.function<BoundsGetter>("GetWindowBoundsQVR")(window, &x, &y, &w, &h), 0);
@@ -72,11 +72,11 @@ TEST(MenuBarHeightBeyondIntegerRange, SaturatesLikeTheFrame) {
   PluginUnderHost plugin(testing_plugin::OptionsFor(testing_plugin::kModuleRoute));
   ASSERT_TRUE(plugin.loaded());
   auto height = plugin.function<GlobalInteger>("MenuBarHeightQVR");
-  standin::setMainMenu(5.55556e11f);
+  platform_control::setMainMenu(5.55556e11f);
   EXPECT_EQ(height(), INT32_MAX);
-  standin::setMainMenu(std::nanf(""));
+  platform_control::setMainMenu(std::nanf(""));
   EXPECT_EQ(height(), 0);
-  standin::setMainMenu(22.75f);
+  platform_control::setMainMenu(22.75f);
   EXPECT_EQ(height(), 22);
 }
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
-using namespace standin;
+using namespace platform_control;
 
 namespace {
 

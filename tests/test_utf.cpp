@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ const Utf8Case kUtf8Cases[] = {
 class Utf8ToUtf16 : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8ToUtf16, GivesTheCodeUnits) {
-  EXPECT_EQ(standin::utf16(GetParam().utf8), GetParam().units);
+  EXPECT_EQ(platform_control::utf16(GetParam().utf8), GetParam().units);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToUtf16, testing::ValuesIn(kUtf8Cases),
@@ -58,7 +58,7 @@ const Utf16Case kUtf16Cases[] = {
 class Utf16ToUtf8 : public testing::TestWithParam<Utf16Case> {};
 
 TEST_P(Utf16ToUtf8, GivesTheBytes) {
-  EXPECT_EQ(standin::utf8(GetParam().units), GetParam().utf8);
+  EXPECT_EQ(platform_control::utf8(GetParam().units), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16ToUtf8, testing::ValuesIn(kUtf16Cases),

@@ -50,25 +50,25 @@ class Feature : public ::testing::TestWithParam<Route> {
   Setter set(const std::string& name) { return plugin_->setter<Setter>(name); }
 
   // A stand-in window and its host Window; the message log starts empty.
-  NSWindowRef nsWindow(const standin::WindowConfig& config = {}) { return standin::makeWindow(config); }
+  NSWindowRef nsWindow(const platform_control::WindowConfig& config = {}) { return platform_control::makeWindow(config); }
   W window(NSWindowRef ns) { return plugin_->window(ns); }
   W noWindow() { return plugin_->window(nullptr, "no NSWindow"); }
 
   void raiseOn(NSObjectRef target, const char* selector) {
-    standin::raiseOnSend(target, selector, standin::RaiseSpec{});
+    platform_control::raiseOnSend(target, selector, platform_control::RaiseSpec{});
   }
   // Exactly the bridged exceptions so far, each logged once and raised once; the
   // host's references are then given back.
   void expectBridged(size_t count) {
-    EXPECT_EQ(standin::systemLog().size(), count);
+    EXPECT_EQ(platform_control::systemLog().size(), count);
     EXPECT_EQ(plugin_->host().raisedExceptions().size(), count);
     plugin_->host().releaseRaisedExceptions();
     EXPECT_EQ(plugin_->host().objects().liveCount(hostsim::HostObject::Kind::Exception), 0u);
-    standin::clearSystemLog();
+    platform_control::clearSystemLog();
   }
-  standin::Message lastMessage(NSObjectRef object) {
-    auto log = standin::messageLog(object);
-    return log.empty() ? standin::Message{"(none)", ""} : log.back();
+  platform_control::Message lastMessage(NSObjectRef object) {
+    auto log = platform_control::messageLog(object);
+    return log.empty() ? platform_control::Message{"(none)", ""} : log.back();
   }
 
  private:
@@ -100,9 +100,9 @@ class StyleMask : public Feature {};
 TEST_P(StyleMask, GetterReadsOnlyItsOwnBit) {
   for (const StyleCase& c : kStyleCases) {
     SCOPED_TRACE(c.property);
-    standin::WindowConfig others;
+    platform_control::WindowConfig others;
     others.styleMask = ~c.bit;
-    standin::WindowConfig only;
+    platform_control::WindowConfig only;
     only.styleMask = c.bit;
     EXPECT_EQ(get(c.property)(window(nsWindow(others))), c.inverted ? 1 : 0);
     EXPECT_EQ(get(c.property)(window(nsWindow(only))), c.inverted ? 0 : 1);
@@ -117,13 +117,13 @@ TEST_P(StyleMask, SetterChangesOnlyItsOwnBitAndAnyNonzeroByteIsTrue) {
       for (char value : values) {
         SCOPED_TRACE(std::string(c.property) + " value " + std::to_string(int(value)) +
                      " base " + std::to_string(base));
-        standin::WindowConfig config;
+        platform_control::WindowConfig config;
         config.styleMask = base;
         NSWindowRef ns = nsWindow(config);
         set(c.property)(window(ns), value);
         const bool on = c.inverted ? value == 0 : value != 0;
         const PlatformUInteger expected = on ? (base | c.bit) : (base & ~c.bit);
-        EXPECT_EQ(standin::windowState(ns).styleMask, expected);
+        EXPECT_EQ(platform_control::windowState(ns).styleMask, expected);
         EXPECT_EQ(get(c.property)(window(ns)), value != 0 ? 1 : 0);
       }
     }
@@ -133,14 +133,14 @@ TEST_P(StyleMask, SetterChangesOnlyItsOwnBitAndAnyNonzeroByteIsTrue) {
 TEST_P(StyleMask, SendsSetStyleMaskEvenWhenUnchanged) {
   for (const StyleCase& c : kStyleCases) {
     SCOPED_TRACE(c.property);
-    standin::WindowConfig config;
+    platform_control::WindowConfig config;
     config.styleMask = 0x000F;
     NSWindowRef ns = nsWindow(config);
     W w = window(ns);
     const char current = get(c.property)(w);
-    standin::clearMessageLog(ns);
+    platform_control::clearMessageLog(ns);
     set(c.property)(w, current);
-    EXPECT_EQ(standin::selectorsSent(ns), (std::vector<std::string>{"styleMask", "setStyleMask:"}));
+    EXPECT_EQ(platform_control::selectorsSent(ns), (std::vector<std::string>{"styleMask", "setStyleMask:"}));
     EXPECT_EQ(lastMessage(ns).arguments, "15");
   }
 }
@@ -149,9 +149,9 @@ TEST_P(StyleMask, NoTitleBarClearsAndRestoresTheTitledBit) {
   NSWindowRef ns = nsWindow();  // 0x000F
   W w = window(ns);
   set("HasNoTitleBarQVR")(w, 1);
-  EXPECT_EQ(standin::windowState(ns).styleMask, 0x000Eu);
+  EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Eu);
   set("HasNoTitleBarQVR")(w, 0);
-  EXPECT_EQ(standin::windowState(ns).styleMask, 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Fu);
 }
 
 TEST_P(StyleMask, WithoutAWindowOnlyTheInvertedPropertyReadsTrue) {
@@ -161,7 +161,7 @@ TEST_P(StyleMask, WithoutAWindowOnlyTheInvertedPropertyReadsTrue) {
     EXPECT_EQ(get(c.property)(w), c.inverted ? 1 : 0);
     set(c.property)(w, 1);
   }
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::systemLog().empty());
 }
 
 TEST_P(StyleMask, ExceptionGivesTheNeutralResultAndLeavesTheMask) {
@@ -176,7 +176,7 @@ TEST_P(StyleMask, ExceptionGivesTheNeutralResultAndLeavesTheMask) {
     raiseOn(ns, "setStyleMask:");
     set(c.property)(w, flipped);
     expectBridged(1);
-    EXPECT_EQ(standin::windowState(ns).styleMask, 0x000Fu);
+    EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Fu);
   }
 }
 
@@ -188,18 +188,18 @@ struct BackedCase {
   const char* property;
   const char* getMessage;
   const char* setMessage;
-  bool standin::WindowState::*setting;
+  bool platform_control::WindowState::*setting;
   bool inverted;
 };
 
 const BackedCase kBackedCases[] = {
     {"IgnoreClicksQVR", "ignoresMouseEvents", "setIgnoresMouseEvents:",
-     &standin::WindowState::ignoresMouseEvents, false},
+     &platform_control::WindowState::ignoresMouseEvents, false},
     {"HasToolbarButtonQVR", "showsToolbarButton", "setShowsToolbarButton:",
-     &standin::WindowState::showsToolbarButton, false},
-    {"HasNoShadowQVR", "hasShadow", "setHasShadow:", &standin::WindowState::hasShadow, true},
+     &platform_control::WindowState::showsToolbarButton, false},
+    {"HasNoShadowQVR", "hasShadow", "setHasShadow:", &platform_control::WindowState::hasShadow, true},
     {"CanBeVisibleWithoutLoginQVR", "canBecomeVisibleWithoutLogin",
-     "setCanBecomeVisibleWithoutLogin:", &standin::WindowState::canBecomeVisibleWithoutLogin, false},
+     "setCanBecomeVisibleWithoutLogin:", &platform_control::WindowState::canBecomeVisibleWithoutLogin, false},
 };
 
 class BackedAttribute : public Feature {};
@@ -211,15 +211,15 @@ TEST_P(BackedAttribute, SetterSendsItsArgumentAndGetterReadsItBack) {
     W w = window(ns);
     for (char value : values) {
       SCOPED_TRACE(std::string(c.property) + " value " + std::to_string(int(value)));
-      standin::clearMessageLog(ns);
+      platform_control::clearMessageLog(ns);
       set(c.property)(w, value);
       // Direct settings get the host's byte as it came; the inverted one exactly 0 or 1.
       const std::string argument = c.inverted ? (value != 0 ? "0" : "1")
                                               : std::to_string(int(static_cast<signed char>(value)));
-      EXPECT_EQ(standin::messageLog(ns).size(), 1u);
+      EXPECT_EQ(platform_control::messageLog(ns).size(), 1u);
       EXPECT_EQ(lastMessage(ns).selector, c.setMessage);
       EXPECT_EQ(lastMessage(ns).arguments, argument);
-      EXPECT_EQ(standin::windowState(ns).*c.setting, c.inverted ? value == 0 : value != 0);
+      EXPECT_EQ(platform_control::windowState(ns).*c.setting, c.inverted ? value == 0 : value != 0);
       EXPECT_EQ(get(c.property)(w), value != 0 ? 1 : 0);
       EXPECT_EQ(lastMessage(ns).selector, c.getMessage);
     }
@@ -277,8 +277,8 @@ TEST_P(FixedAttribute, ReadsFalseAfterBeingSetAndTouchesNothing) {
       EXPECT_EQ(get(property)(target), 0);
     }
   }
-  EXPECT_TRUE(standin::selectorsSent(ns).empty());
-  EXPECT_TRUE(standin::selectorsSent(standin::exceptionClass()).empty());  // no guard entered
+  EXPECT_TRUE(platform_control::selectorsSent(ns).empty());
+  EXPECT_TRUE(platform_control::selectorsSent(platform_control::exceptionClass()).empty());  // no guard entered
   EXPECT_TRUE(plugin().host().events().empty());
 }
 
@@ -288,7 +288,7 @@ TEST_P(FixedAttribute, ContentBorderThicknessAnswersFalseForAnyArguments) {
   W w = window(ns);
   const double cases[][4] = {{0, 0, 0, 0}, {1, 2, 3, 4}, {-5, -1e9, -0.5, -3}, {1e300, 1e300, 1e300, 1e300}};
   for (const auto& t : cases) EXPECT_EQ(fn<Border>("SetContentBorderThicknessQVR")(w, t[0], t[1], t[2], t[3]), 0);
-  EXPECT_TRUE(standin::selectorsSent(ns).empty());
+  EXPECT_TRUE(platform_control::selectorsSent(ns).empty());
 }
 
 ROUTES(FixedAttribute);
@@ -319,7 +319,7 @@ TEST_P(Frame, BoundsAreTheFrameTruncatedTowardZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Text(c.frame));
-    standin::WindowConfig config;
+    platform_control::WindowConfig config;
     config.frame = c.frame;
     int32_t out[4] = {7, 7, 7, 7};
     EXPECT_EQ(bounds(window(nsWindow(config)), out), 0);
@@ -338,7 +338,7 @@ TEST_P(Frame, SetBoundsSendsTheWholeFrameAndReadsBack) {
   EXPECT_EQ(std::vector<int32_t>(out, out + 4), (std::vector<int32_t>{100, 200, 500, 400}));
   // Not validated, and integers become the nearest single.
   EXPECT_EQ(fn<SetBounds>("SetWindowBoundsQVR")(w, -3, 16777217, 0, -20), 0);
-  EXPECT_TRUE(SameRect(standin::windowState(ns).frame, {-3, 16777216.0f, 0, -20}));
+  EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, {-3, 16777216.0f, 0, -20}));
 }
 
 TEST_P(Frame, WithoutAWindowBoundsAreZeroAndMinusOne) {
@@ -362,20 +362,20 @@ TEST_P(Frame, ExceptionGivesTheNeutralResults) {
   raiseOn(ns, "setFrame:display:");
   EXPECT_EQ(fn<SetBounds>("SetWindowBoundsQVR")(w, 1, 2, 3, 4), -1);
   expectBridged(1);
-  standin::WindowConfig retina;
+  platform_control::WindowConfig retina;
   retina.backingScaleFactor = 2.0f;
   NSWindowRef high = nsWindow(retina);
   raiseOn(high, "backingScaleFactor");
   EXPECT_EQ(fn<ScaleFactor>("BackingScaleFactorQVR")(window(high)), 1.0);
   expectBridged(1);
-  NSScreenRef screen = standin::makeScreen({});
-  standin::WindowConfig onScreen;
+  NSScreenRef screen = platform_control::makeScreen({});
+  platform_control::WindowConfig onScreen;
   onScreen.screen = screen;
   NSWindowRef placed = nsWindow(onScreen);
   raiseOn(screen, "visibleFrame");
   fn<Constrain>("ConstrainWindowToScreenQVR")(window(placed), 1);
   expectBridged(1);
-  EXPECT_EQ(Count(standin::selectorsSent(placed), "setFrame:display:animate:"), 0u);
+  EXPECT_EQ(Count(platform_control::selectorsSent(placed), "setFrame:display:animate:"), 0u);
 }
 
 TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
@@ -393,22 +393,22 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
       {{0, 40, 900, 700}, {0, 40, 900, 700}},        // on the edges: left alone, still sent
       {{100, 100, 600, 400}, {100, 100, 600, 400}},  // inside: still sent
   };
-  standin::ScreenConfig screenConfig;
+  platform_control::ScreenConfig screenConfig;
   screenConfig.visibleFrame = {0, 40, 900, 700};
-  NSScreenRef screen = standin::makeScreen(screenConfig);
+  NSScreenRef screen = platform_control::makeScreen(screenConfig);
   for (const Case& c : cases) {
     for (char animate : {char{1}, char{0}}) {
       SCOPED_TRACE(Text(c.frame) + " animate " + std::to_string(int(animate)));
-      standin::WindowConfig config;
+      platform_control::WindowConfig config;
       config.frame = c.frame;
       config.screen = screen;
       NSWindowRef ns = nsWindow(config);
       fn<Constrain>("ConstrainWindowToScreenQVR")(window(ns), animate);
-      EXPECT_EQ(Count(standin::selectorsSent(ns), "setFrame:display:animate:"), 1u);
+      EXPECT_EQ(Count(platform_control::selectorsSent(ns), "setFrame:display:animate:"), 1u);
       EXPECT_EQ(lastMessage(ns).arguments.substr(lastMessage(ns).arguments.find(") ")),
                 std::string(") 1 ") + (animate ? "1" : "0"));
-      EXPECT_TRUE(SameRect(standin::windowState(ns).frame, c.expected))
-          << Text(standin::windowState(ns).frame);
+      EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, c.expected))
+          << Text(platform_control::windowState(ns).frame);
     }
   }
 }
@@ -416,18 +416,18 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
 TEST_P(Frame, ConstrainOfAWindowOnNoScreenSendsNothingMore) {
   NSWindowRef ns = nsWindow();
   fn<Constrain>("ConstrainWindowToScreenQVR")(window(ns), 1);
-  EXPECT_EQ(standin::selectorsSent(ns), std::vector<std::string>{"screen"});
+  EXPECT_EQ(platform_control::selectorsSent(ns), std::vector<std::string>{"screen"});
 }
 
 TEST_P(Frame, BackingScaleFactor) {
   const std::optional<float> factors[] = {2.0f, 1.0f, std::nullopt};
   const double expected[] = {2.0, 1.0, 1.0};
   for (int i = 0; i < 3; ++i) {
-    standin::WindowConfig config;
+    platform_control::WindowConfig config;
     config.backingScaleFactor = factors[i];
     EXPECT_EQ(fn<ScaleFactor>("BackingScaleFactorQVR")(window(nsWindow(config))), expected[i]);
   }
-  EXPECT_TRUE(standin::systemLog().empty());  // not answering is not an exception
+  EXPECT_TRUE(platform_control::systemLog().empty());  // not answering is not an exception
 }
 
 ROUTES(Frame);
@@ -459,17 +459,17 @@ TEST_P(SmoothResize, KeepsTheTopEdgeAndTheLeftEdgeOrTheCentre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
                  " from " + Text(c.content));
-    standin::WindowConfig config;  // titled: the frame adds the title bar above the content
-    config.frame = {c.content.x, c.content.y, c.content.width, c.content.height + standin::kTitleBarHeight};
+    platform_control::WindowConfig config;  // titled: the frame adds the title bar above the content
+    config.frame = {c.content.x, c.content.y, c.content.width, c.content.height + platform_control::kTitleBarHeight};
     NSWindowRef ns = nsWindow(config);
     fn<Resize>(c.method)(window(ns), c.width, c.height);
-    EXPECT_EQ(standin::selectorsSent(ns),
+    EXPECT_EQ(platform_control::selectorsSent(ns),
               (std::vector<std::string>{"frame", "contentRectForFrameRect:", "frameRectForContentRect:",
                                         "setFrame:display:animate:"}));
     EXPECT_EQ(lastMessage(ns).arguments.substr(lastMessage(ns).arguments.find(") ")), ") 1 1");
     const PlatformRect frame{c.expected.x, c.expected.y, c.expected.width,
-                             c.expected.height + standin::kTitleBarHeight};
-    EXPECT_TRUE(SameRect(standin::windowState(ns).frame, frame)) << Text(standin::windowState(ns).frame);
+                             c.expected.height + platform_control::kTitleBarHeight};
+    EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, frame)) << Text(platform_control::windowState(ns).frame);
   }
 }
 
@@ -477,14 +477,14 @@ TEST_P(SmoothResize, NoWindowAndExceptions) {
   W none = noWindow();
   fn<Resize>("SmoothResizeQVR")(none, 10, 10);
   fn<Resize>("SmoothResizeCenteredQVR")(none, 10, 10);
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::systemLog().empty());
   for (const char* method : {"SmoothResizeQVR", "SmoothResizeCenteredQVR"}) {
     SCOPED_TRACE(method);
     NSWindowRef ns = nsWindow();
     raiseOn(ns, "contentRectForFrameRect:");
     fn<Resize>(method)(window(ns), 10, 10);
     expectBridged(1);
-    EXPECT_TRUE(SameRect(standin::windowState(ns).frame, {100, 100, 400, 300}));
+    EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, {100, 100, 400, 300}));
   }
 }
 
@@ -508,13 +508,13 @@ TEST_P(WindowState, ZoomTogglesOnlyWhenTheStateDiffers) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(property) + " zoomed " + std::to_string(c.zoomed) + " value " +
                    std::to_string(int(c.value)));
-      standin::WindowConfig config;
+      platform_control::WindowConfig config;
       config.zoomed = c.zoomed;
       NSWindowRef ns = nsWindow(config);
       W w = window(ns);
       set(property)(w, c.value);
-      EXPECT_EQ(Count(standin::selectorsSent(ns), "zoom:"), c.zooms);
-      EXPECT_EQ(standin::windowState(ns).zoomed, c.value != 0);
+      EXPECT_EQ(Count(platform_control::selectorsSent(ns), "zoom:"), c.zooms);
+      EXPECT_EQ(platform_control::windowState(ns).zoomed, c.value != 0);
       EXPECT_EQ(get("IsZoomedQVR")(w), c.value != 0 ? 1 : 0);
       EXPECT_EQ(get("IsZoomedMacQVR")(w), c.value != 0 ? 1 : 0);
     }
@@ -535,14 +535,14 @@ TEST_P(WindowState, CollapseMiniaturisesOrBringsBackOnlyWhenTheStateDiffers) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(property) + " miniaturized " + std::to_string(c.miniaturized) +
                    " value " + std::to_string(int(c.value)));
-      standin::WindowConfig config;
+      platform_control::WindowConfig config;
       config.miniaturized = c.miniaturized;
       NSWindowRef ns = nsWindow(config);
       W w = window(ns);
       set(property)(w, c.value);
       std::vector<std::string> expected{"isMiniaturized"};
       if (c.sent != nullptr) expected.push_back(c.sent);
-      EXPECT_EQ(standin::selectorsSent(ns), expected);
+      EXPECT_EQ(platform_control::selectorsSent(ns), expected);
       EXPECT_EQ(get("CollapsedQVR")(w), c.value != 0 ? 1 : 0);
       EXPECT_EQ(get("IsIconicQVR")(w), c.value != 0 ? 1 : 0);
     }
@@ -551,14 +551,14 @@ TEST_P(WindowState, CollapseMiniaturisesOrBringsBackOnlyWhenTheStateDiffers) {
 
 
 TEST_P(WindowState, CollapsableIsTheMiniaturisableBit) {
-  standin::WindowConfig config;
+  platform_control::WindowConfig config;
   config.styleMask = 0x000F;
   EXPECT_EQ(get("CollapsableQVR")(window(nsWindow(config))), 1);
   config.styleMask = 0x000B;
   NSWindowRef plain = nsWindow(config);
   EXPECT_EQ(get("CollapsableQVR")(window(plain)), 0);
   set("CollapsedQVR")(window(plain), 1);  // AppKit decides; the request is still made
-  EXPECT_EQ(Count(standin::selectorsSent(plain), "miniaturize:"), 1u);
+  EXPECT_EQ(Count(platform_control::selectorsSent(plain), "miniaturize:"), 1u);
 }
 
 TEST_P(WindowState, ModifiedIsSentOnEveryCall) {
@@ -566,7 +566,7 @@ TEST_P(WindowState, ModifiedIsSentOnEveryCall) {
   W w = window(ns);
   set("ModifiedQVR")(w, 1);
   set("ModifiedQVR")(w, 1);
-  EXPECT_EQ(standin::selectorsSent(ns), (std::vector<std::string>{"setDocumentEdited:", "setDocumentEdited:"}));
+  EXPECT_EQ(platform_control::selectorsSent(ns), (std::vector<std::string>{"setDocumentEdited:", "setDocumentEdited:"}));
   EXPECT_EQ(lastMessage(ns).arguments, "1");
   EXPECT_EQ(get("ModifiedQVR")(w), 1);
   set("ModifiedQVR")(w, 0);
@@ -589,13 +589,13 @@ TEST_P(WindowState, WithoutAWindowAllReadFalseAndSettersDoNothing) {
   for (const char* property : {"IsZoomedQVR", "IsZoomedMacQVR", "CollapsedQVR", "IsIconicQVR", "ModifiedQVR"}) {
     set(property)(w, 1);
   }
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::systemLog().empty());
 }
 
 TEST_P(WindowState, ExceptionMakesTheGetterReadFalse) {
   for (const StateGetter& g : kStateGetters) {
     SCOPED_TRACE(g.property);
-    standin::WindowConfig config;
+    platform_control::WindowConfig config;
     config.zoomed = true;
     config.miniaturized = true;
     NSWindowRef ns = nsWindow(config);
@@ -625,13 +625,13 @@ class Application : public Feature {};
 
 TEST_P(Application, MenuBarHeightIsTruncated) {
   auto height = fn<GlobalInteger>("MenuBarHeightQVR");
-  standin::setMainMenu(22.0f);
+  platform_control::setMainMenu(22.0f);
   EXPECT_EQ(height(), 22);
-  standin::setMainMenu(22.75f);
+  platform_control::setMainMenu(22.75f);
   EXPECT_EQ(height(), 22);
-  standin::setMainMenu(std::nullopt);
+  platform_control::setMainMenu(std::nullopt);
   EXPECT_EQ(height(), 0);
-  standin::setMainMenu(22.0f);
+  platform_control::setMainMenu(22.0f);
   raiseOn(nullptr, "menuBarHeight");
   EXPECT_EQ(height(), 0);
   expectBridged(1);
@@ -648,10 +648,10 @@ TEST_P(Application, FixedEntriesChangeNothing) {
   fn<GlobalCollapse>("CollapseAllWindowsQVR")(0);
   plugin().setter<void (*)(W, int32_t)>("WinMenuHandleQVR")(w, 1234);
   EXPECT_EQ(fn<int32_t (*)(W)>("WinMenuHandleQVR")(w), 0);
-  EXPECT_TRUE(standin::selectorsSent(ns).empty());
-  EXPECT_TRUE(standin::selectorsSent(standin::applicationObject()).empty());
+  EXPECT_TRUE(platform_control::selectorsSent(ns).empty());
+  EXPECT_TRUE(platform_control::selectorsSent(platform_control::applicationObject()).empty());
   EXPECT_TRUE(plugin().host().events().empty());
-  EXPECT_FALSE(standin::windowState(ns).miniaturized);
+  EXPECT_FALSE(platform_control::windowState(ns).miniaturized);
 }
 
 ROUTES(Application);
@@ -662,61 +662,61 @@ typedef void (*ShowHide)(W, char, char);
 
 class Toolbar : public Feature {
  protected:
-  NSWindowRef withToolbar(standin::ToolbarState state) {
-    standin::WindowConfig config;
+  NSWindowRef withToolbar(platform_control::ToolbarState state) {
+    platform_control::WindowConfig config;
     config.toolbar = state;
     return nsWindow(config);
   }
 };
 
 TEST_P(Toolbar, SettingMovesTheToolbarAndItsButton) {
-  NSWindowRef ns = withToolbar(standin::ToolbarState::Shown);
+  NSWindowRef ns = withToolbar(platform_control::ToolbarState::Shown);
   W w = window(ns);
   set("ToolbarVisibleQVR")(w, 0);
-  EXPECT_EQ(standin::windowState(ns).toolbar, standin::ToolbarState::Hidden);
+  EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Hidden);
   EXPECT_EQ(get("HasToolbarButtonQVR")(w), 0);
   EXPECT_EQ(get("ToolbarVisibleQVR")(w), 0);
   set("ToolbarVisibleQVR")(w, 1);
-  EXPECT_EQ(standin::windowState(ns).toolbar, standin::ToolbarState::Shown);
+  EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Shown);
   EXPECT_EQ(get("HasToolbarButtonQVR")(w), 1);
   EXPECT_EQ(get("ToolbarVisibleQVR")(w), 1);
 }
 
 TEST_P(Toolbar, WithoutAToolbarOnlyTheButtonChanges) {
-  NSWindowRef ns = withToolbar(standin::ToolbarState::None);
+  NSWindowRef ns = withToolbar(platform_control::ToolbarState::None);
   W w = window(ns);
   set("ToolbarVisibleQVR")(w, 0);
-  EXPECT_FALSE(standin::windowState(ns).showsToolbarButton);
-  EXPECT_EQ(standin::windowState(ns).toolbar, standin::ToolbarState::None);
+  EXPECT_FALSE(platform_control::windowState(ns).showsToolbarButton);
+  EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::None);
   set("ToolbarVisibleQVR")(w, 1);
-  EXPECT_TRUE(standin::windowState(ns).showsToolbarButton);
+  EXPECT_TRUE(platform_control::windowState(ns).showsToolbarButton);
   EXPECT_EQ(get("ToolbarVisibleQVR")(w), 0);
 }
 
 TEST_P(Toolbar, ShowHideIgnoresAnimate) {
   for (char animate : {char{1}, char{0}}) {
-    NSWindowRef ns = withToolbar(standin::ToolbarState::Shown);
+    NSWindowRef ns = withToolbar(platform_control::ToolbarState::Shown);
     fn<ShowHide>("ShowHideToolbarQVR")(window(ns), animate, 0);
-    EXPECT_EQ(standin::selectorsSent(ns), (std::vector<std::string>{"setShowsToolbarButton:", "toolbar"}));
-    EXPECT_EQ(standin::windowState(ns).toolbar, standin::ToolbarState::Hidden);
-    EXPECT_FALSE(standin::windowState(ns).showsToolbarButton);
+    EXPECT_EQ(platform_control::selectorsSent(ns), (std::vector<std::string>{"setShowsToolbarButton:", "toolbar"}));
+    EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Hidden);
+    EXPECT_FALSE(platform_control::windowState(ns).showsToolbarButton);
   }
 }
 
 TEST_P(Toolbar, ButtonPropertyLeavesTheToolbarAlone) {
-  NSWindowRef ns = withToolbar(standin::ToolbarState::Shown);
+  NSWindowRef ns = withToolbar(platform_control::ToolbarState::Shown);
   set("HasToolbarButtonQVR")(window(ns), 0);
-  EXPECT_EQ(standin::selectorsSent(ns), std::vector<std::string>{"setShowsToolbarButton:"});
-  EXPECT_EQ(standin::windowState(ns).toolbar, standin::ToolbarState::Shown);
+  EXPECT_EQ(platform_control::selectorsSent(ns), std::vector<std::string>{"setShowsToolbarButton:"});
+  EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Shown);
 }
 
 TEST_P(Toolbar, NoWindowAndExceptions) {
   W none = noWindow();
   EXPECT_EQ(get("ToolbarVisibleQVR")(none), 0);
   set("ToolbarVisibleQVR")(none, 1);
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::systemLog().empty());
 
-  NSWindowRef ns = withToolbar(standin::ToolbarState::Shown);
+  NSWindowRef ns = withToolbar(platform_control::ToolbarState::Shown);
   W w = window(ns);
   raiseOn(nullptr, "isVisible");
   EXPECT_EQ(get("ToolbarVisibleQVR")(w), 0);
@@ -724,8 +724,8 @@ TEST_P(Toolbar, NoWindowAndExceptions) {
   raiseOn(nullptr, "setVisible:");
   set("ToolbarVisibleQVR")(w, 0);
   expectBridged(1);
-  EXPECT_FALSE(standin::windowState(ns).showsToolbarButton);  // changed before the failure
-  EXPECT_EQ(standin::windowState(ns).toolbar, standin::ToolbarState::Shown);
+  EXPECT_FALSE(platform_control::windowState(ns).showsToolbarButton);  // changed before the failure
+  EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Shown);
 }
 
 ROUTES(Toolbar);
@@ -755,7 +755,7 @@ TEST_P(Transparency, IntegerScaleIsClampedAndRunsOppositeToAlpha) {
     NSWindowRef ns = nsWindow();
     W w = window(ns);
     EXPECT_EQ(fn<SetTransparency>("SetTransparencyQVR")(w, c.value), 0);
-    EXPECT_EQ(standin::windowState(ns).alphaValue, c.alpha);
+    EXPECT_EQ(platform_control::windowState(ns).alphaValue, c.alpha);
     EXPECT_EQ(fn<GetAlpha>("TransparencyQVR")(w), c.alpha);
   }
 }
@@ -765,7 +765,7 @@ TEST_P(Transparency, AlphaPropertyPassesValuesUnchanged) {
   W w = window(ns);
   for (float alpha : {0.25f, 1.5f, -0.25f}) {
     plugin().setter<SetAlpha>("TransparencyQVR")(w, alpha);
-    EXPECT_EQ(standin::windowState(ns).alphaValue, alpha);
+    EXPECT_EQ(platform_control::windowState(ns).alphaValue, alpha);
     EXPECT_EQ(fn<GetAlpha>("TransparencyQVR")(w), alpha);
   }
 }
@@ -775,15 +775,15 @@ TEST_P(Transparency, NonOpaqueStaysNonOpaque) {
   W w = window(ns);
   const int32_t reference = fn<MakeTransparent>("MakeTransparentQVR")(w);
   EXPECT_EQ(reference, 1);
-  EXPECT_FALSE(standin::windowState(ns).opaque);
+  EXPECT_FALSE(platform_control::windowState(ns).opaque);
   fn<SetTransparency>("SetTransparencyQVR")(w, 200);
-  standin::clearMessageLog(ns);
+  platform_control::clearMessageLog(ns);
   fn<CleanUp>("CleanUpTransparentQVR")(w, reference);
-  EXPECT_TRUE(standin::selectorsSent(ns).empty());
+  EXPECT_TRUE(platform_control::selectorsSent(ns).empty());
   fn<WindowProc>("ClearTransparencyQVR")(w);
-  EXPECT_EQ(standin::selectorsSent(ns), std::vector<std::string>{"setAlphaValue:"});
-  EXPECT_EQ(standin::windowState(ns).alphaValue, 1.0f);
-  EXPECT_FALSE(standin::windowState(ns).opaque);
+  EXPECT_EQ(platform_control::selectorsSent(ns), std::vector<std::string>{"setAlphaValue:"});
+  EXPECT_EQ(platform_control::windowState(ns).alphaValue, 1.0f);
+  EXPECT_FALSE(platform_control::windowState(ns).opaque);
 }
 
 TEST_P(Transparency, WithoutAWindow) {
@@ -793,7 +793,7 @@ TEST_P(Transparency, WithoutAWindow) {
   EXPECT_EQ(fn<MakeTransparent>("MakeTransparentQVR")(w), 1);
   fn<WindowProc>("ClearTransparencyQVR")(w);
   plugin().setter<SetAlpha>("TransparencyQVR")(w, 0.5f);
-  EXPECT_TRUE(standin::systemLog().empty());
+  EXPECT_TRUE(platform_control::systemLog().empty());
 }
 
 // An AppKit exception here reaches the host as a host exception, as everywhere else.
@@ -815,7 +815,7 @@ TEST_P(Transparency, ExceptionIsBridgedLikeEverywhereElse) {
   raiseOn(ns, "setOpaque:");
   EXPECT_EQ(fn<MakeTransparent>("MakeTransparentQVR")(w), 1);
   expectBridged(1);
-  EXPECT_EQ(standin::windowState(ns).alphaValue, 1.0f);
+  EXPECT_EQ(platform_control::windowState(ns).alphaValue, 1.0f);
 }
 
 ROUTES(Transparency);

@@ -32,7 +32,7 @@ void DrainPool();
 void RecordLog(const std::string& entry);
 void ClearLog();
 
-// Each part's share of standin::reset().
+// Each part's share of platform_control::reset().
 void ResetAppKit();
 void ResetRuntime();
 

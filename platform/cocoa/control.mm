@@ -1,4 +1,4 @@
-// The test-control side (platform/standin/control.h) over the real AppKit, for the
+// The test-control side (platform/control.h) over the real AppKit, for the
 // host simulator built against this backend: real windows, the real screen, the
 // application's real main menu, run-time class methods on the real NSException.
 //
@@ -13,7 +13,7 @@
 
 #include "platform/cocoa/appkit_messages.h"
 #include "platform/cocoa/cocoa_internal.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace cocoa {
 std::vector<std::string> LogEntries();
@@ -70,10 +70,10 @@ struct ClassMethodKey {
     return cls != o.cls ? cls < o.cls : selector < o.selector;
   }
 };
-std::map<ClassMethodKey, standin::ClassMethodFunction> gClassMethods;
+std::map<ClassMethodKey, platform_control::ClassMethodFunction> gClassMethods;
 std::set<ClassMethodKey> gRemoved;
 
-standin::ClassMethodFunction FindClassMethod(Class cls, SEL selector) {
+platform_control::ClassMethodFunction FindClassMethod(Class cls, SEL selector) {
   const std::string name = sel_getName(selector);
   for (Class c = cls; c != Nil; c = class_getSuperclass(c)) {
     auto found = gClassMethods.find(ClassMethodKey{c, name});
@@ -83,13 +83,13 @@ standin::ClassMethodFunction FindClassMethod(Class cls, SEL selector) {
 }
 
 id CallWithoutArgument(id self, SEL selector) {
-  standin::ClassMethodFunction function = FindClassMethod((Class)self, selector);
+  platform_control::ClassMethodFunction function = FindClassMethod((Class)self, selector);
   if (function == nullptr) [self doesNotRecognizeSelector:selector];
   return Obj(function(nullptr));
 }
 
 id CallWithArgument(id self, SEL selector, id argument) {
-  standin::ClassMethodFunction function = FindClassMethod((Class)self, selector);
+  platform_control::ClassMethodFunction function = FindClassMethod((Class)self, selector);
   if (function == nullptr) [self doesNotRecognizeSelector:selector];
   return Obj(function(Ref(argument)));
 }
@@ -100,7 +100,7 @@ bool TakesArgument(const std::string& selector) {
 
 // ---- Uncaught exceptions ----
 
-standin::UncaughtHandler gUncaughtHandler = nullptr;
+platform_control::UncaughtHandler gUncaughtHandler = nullptr;
 
 void CallUncaughtHandler(NSException* exception) {
   if (gUncaughtHandler != nullptr) gUncaughtHandler(Ref(exception));
@@ -132,8 +132,8 @@ std::string FormatRect(const PlatformRect& r) {
          FormatFloat(r.height) + ")";
 }
 
-const char* ToolbarText(standin::ToolbarState state) {
-  using standin::ToolbarState;
+const char* ToolbarText(platform_control::ToolbarState state) {
+  using platform_control::ToolbarState;
   return state == ToolbarState::None ? "none" : state == ToolbarState::Shown ? "shown" : "hidden";
 }
 
@@ -210,19 +210,19 @@ void EnsureApplication() {
 }
 
 void ResetAppKit() {
-  while (!gWindows.empty()) standin::destroyWindow(Ref(gWindows.back()));
-  if (NSApp != nil) standin::setMainMenu(std::nullopt);
+  while (!gWindows.empty()) platform_control::destroyWindow(Ref(gWindows.back()));
+  if (NSApp != nil) platform_control::setMainMenu(std::nullopt);
 }
 
 void ResetRuntime() {
   std::vector<ClassMethodKey> keys;
   for (const auto& entry : gClassMethods) keys.push_back(entry.first);
-  for (const ClassMethodKey& key : keys) standin::removeClassMethod(Ref(key.cls), key.selector);
+  for (const ClassMethodKey& key : keys) platform_control::removeClassMethod(Ref(key.cls), key.selector);
 }
 
 }  // namespace cocoa
 
-namespace standin {
+namespace platform_control {
 
 void reset() {
   ResetAppKit();
@@ -424,7 +424,7 @@ std::u16string stringUnits(NSStringRef string) {
 int32_t liveObjectCount() { Unavailable("counting live objects"); }
 void drainAutoreleasePool() { DrainPool(); }
 
-}  // namespace standin
+}  // namespace platform_control
 
 extern "C" {
 

@@ -9,7 +9,7 @@
 
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/common/fsref_registry.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 using namespace cocoa;
 
@@ -73,7 +73,7 @@ void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
 }
 
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
-  std::optional<std::string> path = standin::pathForFSRef(ref);
+  std::optional<std::string> path = platform_control::pathForFSRef(ref);
   if (!path) return nullptr;
   EnsurePool();
   return NewFileURL(String(*path));
@@ -81,7 +81,7 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {
   if (url == nullptr || ![AsURL(url) isFileURL]) return false;
-  return standin::fsRefForPath(Utf8([AsURL(url) path]), ref);
+  return platform_control::fsRefForPath(Utf8([AsURL(url) path]), ref);
 }
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url,

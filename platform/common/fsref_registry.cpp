@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ OSErr catalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo
 
 }  // namespace fsref
 
-namespace standin {
+namespace platform_control {
 
 bool fsRefForPath(const std::string& path, FSRef* ref) {
   if (ref == nullptr) return false;
@@ -187,4 +187,4 @@ std::optional<std::string> pathForFSSpec(const FSSpec* spec) {
   return TheRegistry().pathFor(static_cast<uint32_t>(spec->parID));
 }
 
-}  // namespace standin
+}  // namespace platform_control

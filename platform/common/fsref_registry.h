@@ -10,8 +10,8 @@
 // a fixed vRefNum), so that the host's side can map it back to the path; its Pascal
 // name is the object's name in UTF-8, cut to 63 bytes.
 //
-// The host's side of the registry (standin::fsRefForPath, pathForFSRef and
-// pathForFSSpec of platform/standin/control.h) is defined here too.
+// The host's side of the registry (platform_control::fsRefForPath, pathForFSRef and
+// pathForFSSpec of platform/control.h) is defined here too.
 #pragma once
 
 #include <string>

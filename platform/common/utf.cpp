@@ -1,9 +1,9 @@
-// UTF-8 and UTF-16 for both backends and the host's side (platform/standin/control.h).
+// UTF-8 and UTF-16 for both backends and the host's side (platform/control.h).
 #include <string>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
-namespace standin {
+namespace platform_control {
 namespace {
 
 void appendUTF8(std::string& out, char32_t c) {
@@ -72,4 +72,4 @@ std::string utf8(const std::u16string& units) {
   return out;
 }
 
-}  // namespace standin
+}  // namespace platform_control

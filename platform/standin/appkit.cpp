@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "platform/standin/internal.h"
 #include "platform/standin/strings.h"
 
-namespace standin {
+namespace platform_control {
 namespace {
 
 Class* windowClass() {
@@ -218,9 +218,9 @@ void resetAppKit() {
   mainMenuObject()->messages.clear();
 }
 
-}  // namespace standin
+}  // namespace platform_control
 
-using namespace standin;
+using namespace platform_control;
 
 extern "C" {
 

@@ -50,11 +50,11 @@ std::string WithoutTrailingSlash(std::string path) {
 extern "C" {
 
 CFTypeRef CFRetain(CFTypeRef object) {
-  standin::retain(Checked(object, "CFRetain"));
+  platform_control::retain(Checked(object, "CFRetain"));
   return object;
 }
 
-void CFRelease(CFTypeRef object) { standin::release(Checked(object, "CFRelease")); }
+void CFRelease(CFTypeRef object) { platform_control::release(Checked(object, "CFRelease")); }
 
 // ---- CFString ----
 
@@ -62,18 +62,18 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
   if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
   std::u16string units;
   if (numChars > 0) units.assign(reinterpret_cast<const char16_t*>(chars), numChars);
-  return AsCF(standin::newString(std::move(units)));
+  return AsCF(platform_control::newString(std::move(units)));
 }
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex maxLength, CFStringRef string) {
-  StringObject* source = standin::asString(string);
+  StringObject* source = platform_control::asString(string);
   if (source == nullptr) return nullptr;
   if (maxLength > 0 && static_cast<CFIndex>(source->units.size()) > maxLength) return nullptr;
-  return const_cast<CFMutableStringRef>(AsCF(standin::newString(source->units)));
+  return const_cast<CFMutableStringRef>(AsCF(platform_control::newString(source->units)));
 }
 
 void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form) {
-  StringObject* target = standin::asString(string);
+  StringObject* target = platform_control::asString(string);
   if (target == nullptr) return;
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = NormalizerFor(form, status);
@@ -85,12 +85,12 @@ void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
-  StringObject* source = standin::asString(string);
+  StringObject* source = platform_control::asString(string);
   return source == nullptr ? 0 : static_cast<CFIndex>(source->units.size());
 }
 
 void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
-  StringObject* source = standin::asString(string);
+  StringObject* source = platform_control::asString(string);
   if (source == nullptr || buffer == nullptr || range.location < 0 || range.length < 0) return;
   const CFIndex size = static_cast<CFIndex>(source->units.size());
   if (range.location > size || range.length > size - range.location) return;
@@ -101,38 +101,38 @@ void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url,
                                                CFStringRef pathComponent, Boolean) {
-  URLObject* base = standin::asURL(url);
-  StringObject* component = standin::asString(pathComponent);
+  URLObject* base = platform_control::asURL(url);
+  StringObject* component = platform_control::asString(pathComponent);
   if (base == nullptr || component == nullptr) return nullptr;
   std::string path = WithoutTrailingSlash(base->path);
   if (path.empty() || path.back() != '/') path += '/';
-  path += standin::utf8(component->units);
-  return AsCF(standin::newURL(WithoutTrailingSlash(std::move(path))));
+  path += platform_control::utf8(component->units);
+  return AsCF(platform_control::newURL(WithoutTrailingSlash(std::move(path))));
 }
 
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef, CFURLRef url) {
-  URLObject* source = standin::asURL(url);
+  URLObject* source = platform_control::asURL(url);
   if (source == nullptr) return nullptr;
   const std::string path = WithoutTrailingSlash(source->path);
   if (path == "/" || path.empty()) return nullptr;  // nothing left to delete
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return AsCF(standin::newURL("."));
-  return AsCF(standin::newURL(slash == 0 ? "/" : path.substr(0, slash)));
+  if (slash == std::string::npos) return AsCF(platform_control::newURL("."));
+  return AsCF(platform_control::newURL(slash == 0 ? "/" : path.substr(0, slash)));
 }
 
 CFStringRef CFURLCopyLastPathComponent(CFURLRef url) {
-  URLObject* source = standin::asURL(url);
+  URLObject* source = platform_control::asURL(url);
   if (source == nullptr) return nullptr;
   const std::string path = WithoutTrailingSlash(source->path);
-  if (path == "/") return AsCF(standin::newStringUTF8("/"));
+  if (path == "/") return AsCF(platform_control::newStringUTF8("/"));
   const size_t slash = path.rfind('/');
-  return AsCF(standin::newStringUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
+  return AsCF(platform_control::newStringUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle) {
-  URLObject* source = standin::asURL(url);
+  URLObject* source = platform_control::asURL(url);
   if (source == nullptr || pathStyle != kCFURLPOSIXPathStyle) return nullptr;
-  return AsCF(standin::newStringUTF8(WithoutTrailingSlash(source->path)));
+  return AsCF(platform_control::newStringUTF8(WithoutTrailingSlash(source->path)));
 }
 
 }  // extern "C"

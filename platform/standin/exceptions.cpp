@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "platform/standin/internal.h"
 #include "platform/standin/strings.h"
 
-namespace standin {
+namespace platform_control {
 namespace {
 
 // What carries a raised object from PlatformExceptionThrow to its frame. The
@@ -115,9 +115,9 @@ void setUncaughtHandler(UncaughtHandler handler) {
 
 NSClassRef exceptionClass() { return nsExceptionClass()->object; }
 
-}  // namespace standin
+}  // namespace platform_control
 
-using namespace standin;
+using namespace platform_control;
 
 extern "C" {
 

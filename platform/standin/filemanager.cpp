@@ -6,25 +6,25 @@
 
 #include "platform/common/fsref_registry.h"
 #include "platform/platform.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "platform/standin/strings.h"
 
 extern "C" {
 
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
-  std::optional<std::string> path = standin::pathForFSRef(ref);
+  std::optional<std::string> path = platform_control::pathForFSRef(ref);
   if (!path) return nullptr;
-  return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(standin::newURL(*path)));
+  return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(platform_control::newURL(*path)));
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {
-  URLObject* source = standin::asURL(url);
-  return source != nullptr && standin::fsRefForPath(source->path, ref);
+  URLObject* source = platform_control::asURL(url);
+  return source != nullptr && platform_control::fsRefForPath(source->path, ref);
 }
 
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
-  return fsref::catalogInfo(ref, whichInfo, catalogInfo, outName, fsSpec, parentRef, standin::utf16);
+  return fsref::catalogInfo(ref, whichInfo, catalogInfo, outName, fsSpec, parentRef, platform_control::utf16);
 }
 
 }  // extern "C"

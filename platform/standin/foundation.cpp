@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "platform/standin/internal.h"
 #include "platform/standin/strings.h"
 
@@ -15,7 +15,7 @@ struct PlatformSelector {
 };
 using SelectorRecord = struct PlatformSelector;
 
-namespace standin {
+namespace platform_control {
 namespace {
 
 std::vector<std::string> gSystemLog;
@@ -181,13 +181,13 @@ void reset() {
   resetObjects();
 }
 
-}  // namespace standin
+}  // namespace platform_control
 
-std::string StringObject::description() const { return standin::utf8(units); }
+std::string StringObject::description() const { return platform_control::utf8(units); }
 
 std::string URLObject::description() const { return "file://" + path; }
 
-using namespace standin;
+using namespace platform_control;
 
 extern "C" {
 

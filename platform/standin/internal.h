@@ -5,7 +5,7 @@
 
 #include "platform/standin/object.h"
 
-namespace standin {
+namespace platform_control {
 
 // NSException and the objects that can be raised.
 struct ExceptionObject : PlatformObject {
@@ -36,4 +36,4 @@ void resetObjects();     // injections, pool, added class methods, class object 
 void resetFoundation();  // system log, logs of shared Foundation objects
 void resetAppKit();      // windows, screens, the main menu, NSApp's log
 
-}  // namespace standin
+}  // namespace platform_control

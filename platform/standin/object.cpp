@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/standin/control.h"
+#include "platform/control.h"
 #include "platform/standin/internal.h"
 
-namespace standin {
+namespace platform_control {
 namespace {
 
 std::atomic<int32_t> gLiveObjects{0};
@@ -229,12 +229,12 @@ void resetObjects() {
   }
 }
 
-}  // namespace standin
+}  // namespace platform_control
 
-PlatformObject::PlatformObject(standin::Class* cls) : isa(cls) { ++standin::gLiveObjects; }
+PlatformObject::PlatformObject(platform_control::Class* cls) : isa(cls) { ++platform_control::gLiveObjects; }
 
 PlatformObject::~PlatformObject() {
-  if (!permanent) --standin::gLiveObjects;
+  if (!permanent) --platform_control::gLiveObjects;
 }
 
 std::string PlatformObject::description() const {

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 
-namespace standin {
+namespace platform_control {
 
 // A class: a name, a superclass and the class methods that other parts may add at
 // run time (the companion plugin part adds three to NSException).
@@ -36,11 +36,11 @@ struct MessageRecord {
   std::string arguments;
 };
 
-}  // namespace standin
+}  // namespace platform_control
 
 // Every stand-in object, toll-free NSObject and CFType alike.
 struct PlatformObject {
-  explicit PlatformObject(standin::Class* cls);
+  explicit PlatformObject(platform_control::Class* cls);
   virtual ~PlatformObject();
   PlatformObject(const PlatformObject&) = delete;
   PlatformObject& operator=(const PlatformObject&) = delete;
@@ -49,13 +49,13 @@ struct PlatformObject {
   // What respondsToSelector: answers; by default the instance selectors of the class.
   virtual bool respondsTo(const std::string& selector) const;
 
-  standin::Class* isa;
+  platform_control::Class* isa;
   int32_t retainCount = 1;
   bool permanent = false;  // lives as long as the process; not in liveObjectCount()
-  std::vector<standin::MessageRecord> messages;
+  std::vector<platform_control::MessageRecord> messages;
 };
 
-namespace standin {
+namespace platform_control {
 
 // A class object: the receiver of class messages (respondsToSelector: answers for
 // the class methods of the class and its superclasses).
@@ -66,9 +66,9 @@ struct ClassObject : PlatformObject {
   Class* represents;
 };
 
-}  // namespace standin
+}  // namespace platform_control
 
-namespace standin {
+namespace platform_control {
 
 Class* classNamed(const std::string& name);  // null when unknown
 Class* defineClass(const std::string& name, Class* superclass,
@@ -128,4 +128,4 @@ bool send(PlatformObject* receiver, const char* selector, const Args&... args) {
   return receiver != nullptr && receive(receiver, selector, formatArguments(args...));
 }
 
-}  // namespace standin
+}  // namespace platform_control

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/standin/control.h"  // utf16, utf8
+#include "platform/control.h"  // utf16, utf8
 #include "platform/standin/object.h"
 
 // NSString / CFString: UTF-16 code units, as the platform keeps them.
 struct StringObject : PlatformObject {
-  StringObject(standin::Class* cls, std::u16string text)
+  StringObject(platform_control::Class* cls, std::u16string text)
       : PlatformObject(cls), units(std::move(text)) {}
   std::string description() const override;  // the text as UTF-8
   std::u16string units;
@@ -18,13 +18,13 @@ struct StringObject : PlatformObject {
 
 // NSURL / CFURL: a file URL, kept as its POSIX path (UTF-8).
 struct URLObject : PlatformObject {
-  URLObject(standin::Class* cls, std::string filePath)
+  URLObject(platform_control::Class* cls, std::string filePath)
       : PlatformObject(cls), path(std::move(filePath)) {}
   std::string description() const override;  // "file://" + path
   std::string path;
 };
 
-namespace standin {
+namespace platform_control {
 
 Class* stringClass();  // NSString (CFString)
 Class* urlClass();     // NSURL (CFURL)
@@ -38,4 +38,4 @@ URLObject* newURL(std::string path);
 StringObject* asString(const void* object);
 URLObject* asURL(const void* object);
 
-}  // namespace standin
+}  // namespace platform_control

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/standin/control.h"
+#include "platform/control.h"
 
 extern "C" void CocoaFlushDisplay(void);
 
@@ -47,7 +47,7 @@ NSObjectRef Raised(const std::function<void()>& body) {
 NSObjectRef gCompanionArgument = nullptr;
 NSObjectRef Echo(NSObjectRef argument) {
   gCompanionArgument = argument;
-  return standin::exceptionClass();
+  return platform_control::exceptionClass();
 }
 
 void ExceptionFrame(NSWindowRef window) {
@@ -56,17 +56,17 @@ void ExceptionFrame(NSWindowRef window) {
   NSObjectRef e = Raised([&] { NSWindow_setStyleMask(window, 0x0001); });
   Check("GNUstep: setStyleMask: raises the unrecognised-selector exception",
         e != nullptr && PlatformExceptionMatch(NSException_class(), e),
-        standin::exceptionName(e) + " / " + standin::exceptionReason(e));
+        platform_control::exceptionName(e) + " / " + platform_control::exceptionReason(e));
   Check("GNUstep: canBecomeVisibleWithoutLogin raises as well",
         PlatformExceptionMatch(NSException_class(),
                                Raised([&] { NSWindow_canBecomeVisibleWithoutLogin(window); })));
 
-  NSExceptionRef sub = standin::makeException({standin::RaiseKind::Subclass, "Sub", "r", {}});
+  NSExceptionRef sub = platform_control::makeException({platform_control::RaiseKind::Subclass, "Sub", "r", {}});
   NSObjectRef caught = Raised([&] { PlatformExceptionThrow(sub); });
   Check("a subclass instance reaches the frame and matches NSException",
         caught == sub && PlatformExceptionMatch(NSException_class(), caught));
 
-  NSObjectRef foreign = standin::makeException({standin::RaiseKind::Foreign, "", "", {}});
+  NSObjectRef foreign = platform_control::makeException({platform_control::RaiseKind::Foreign, "", "", {}});
   NSObjectRef outer = Raised([&] {
     NSObjectRef inner = Raised([&] { PlatformExceptionThrow(foreign); });
     PlatformExceptionThrow(inner);  // thrown on to the next outer frame
@@ -145,24 +145,24 @@ void Settings(NSWindowRef window) {
   Check("alpha value 0.5 reads back", NSWindow_alphaValue(window) == 0.5f);
   NSWindow_setAlphaValue(window, 1.0f);
 
-  NSWindow_setRepresentedFilename(window, standin::makeString("/tmp"));
+  NSWindow_setRepresentedFilename(window, platform_control::makeString("/tmp"));
   Check("represented filename reads back",
-        standin::stringValue(NSWindow_representedFilename(window)) == "/tmp");
+        platform_control::stringValue(NSWindow_representedFilename(window)) == "/tmp");
   NSWindow_setRepresentedFilename(window, NSString_empty());
   Check("the empty string clears the represented filename",
-        standin::stringValue(NSWindow_representedFilename(window)).empty());
+        platform_control::stringValue(NSWindow_representedFilename(window)).empty());
 }
 
 void Toolbar() {
-  standin::WindowConfig config;
+  platform_control::WindowConfig config;
   config.frame = {600, 200, 300, 200};
-  config.toolbar = standin::ToolbarState::Hidden;
-  NSWindowRef window = standin::makeWindow(config);
+  config.toolbar = platform_control::ToolbarState::Hidden;
+  NSWindowRef window = platform_control::makeWindow(config);
   NSToolbarRef toolbar = NSWindow_toolbar(window);
   Check("a hidden toolbar is not visible", toolbar != nullptr && NSToolbar_isVisible(toolbar) == 0);
   NSToolbar_setVisible(toolbar, 1);
   Check("setVisible: YES shows it", NSToolbar_isVisible(toolbar) == 1);
-  standin::destroyWindow(window);
+  platform_control::destroyWindow(window);
 }
 
 void Companion() {
@@ -171,13 +171,13 @@ void Companion() {
   Check("without the companion part NSException does not answer its messages",
         !NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) &&
             PlatformExceptionMatch(cls, Raised([] { NSException_NewNSExceptionQVR(nullptr); })));
-  standin::addClassMethod(cls, kSelector, Echo);
-  NSExceptionRef e = standin::makeException({});
+  platform_control::addClassMethod(cls, kSelector, Echo);
+  NSExceptionRef e = platform_control::makeException({});
   void* answer = NSException_NewNSExceptionQVR(e);
   Check("a class method added at run time answers, with its argument",
         NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) && answer == cls &&
             gCompanionArgument == e);
-  standin::removeClassMethod(cls, kSelector);
+  platform_control::removeClassMethod(cls, kSelector);
   Check("a removed class method no longer answers",
         !NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) &&
             Raised([&] { NSException_NewNSExceptionQVR(e); }) != nullptr);
@@ -195,10 +195,10 @@ void Strings() {
   CFRelease(m);
   CFRelease(s);
 
-  standin::clearSystemLog();
-  PlatformLog("A %@: %@, Info: %@\n", standin::makeString("Name"), standin::makeString("why"),
+  platform_control::clearSystemLog();
+  PlatformLog("A %@: %@, Info: %@\n", platform_control::makeString("Name"), platform_control::makeString("why"),
               nullptr);
-  auto log = standin::systemLog();
+  auto log = platform_control::systemLog();
   Check("NSLog entry with a nil argument", log.size() == 1 && log[0] == "A Name: why, Info: (null)",
         log.empty() ? "" : log[0]);
 }
@@ -210,11 +210,11 @@ void FileManager() {
   std::fclose(std::fopen(file.c_str(), "w"));
 
   FSRef ref;
-  Check("FSRef for an existing file", standin::fsRefForPath(file, &ref));
+  Check("FSRef for an existing file", platform_control::fsRefForPath(file, &ref));
   CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref);
   CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
   Check("the URL of an FSRef gives back the path",
-        standin::stringValue(reinterpret_cast<NSStringRef>(const_cast<__CFString*>(path))) == file);
+        platform_control::stringValue(reinterpret_cast<NSStringRef>(const_cast<__CFString*>(path))) == file);
   CFRelease(path);
 
   FSCatalogInfo info{};
@@ -223,10 +223,10 @@ void FileManager() {
   Check("catalogue info of the file: name and parent",
         FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, &name, nullptr, &parent) == noErr &&
             name.length == 8 && info.nodeID != fsRtDirID &&
-            standin::pathForFSRef(&parent) == std::string(dir));
+            platform_control::pathForFSRef(&parent) == std::string(dir));
 
   FSRef root;
-  standin::fsRefForPath("/", &root);
+  platform_control::fsRefForPath("/", &root);
   FSRef rootParent;
   FSGetCatalogInfo(&root, kFSCatInfoNodeID, &info, nullptr, nullptr, &rootParent);
   Check("the root directory has node id 2 and no parent",
@@ -253,9 +253,9 @@ void FileManager() {
 }  // namespace
 
 int main() {
-  standin::WindowConfig config;
+  platform_control::WindowConfig config;
   config.frame = {100, 100, 400, 300};
-  NSWindowRef window = standin::makeWindow(config);
+  NSWindowRef window = platform_control::makeWindow(config);
   ExceptionFrame(window);
   NilMessages();
   Geometry(window);
@@ -264,8 +264,8 @@ int main() {
   Companion();
   Strings();
   FileManager();
-  standin::destroyWindow(window);
-  standin::drainAutoreleasePool();
+  platform_control::destroyWindow(window);
+  platform_control::drainAutoreleasePool();
   std::printf("%d failed\n", gFailures);
   return gFailures == 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
-// The stand-in's test-control side: make windows, screens and strings, inject
-// exceptions into the next (or Nth) send of a selector, read each object's message
-// log and the system log, count live objects, drain the autorelease pool.
-// Used by the tests, the benchmarks and the host simulator; never by the system.
+// The test-control side of a platform backend: make windows, screens and strings,
+// inject exceptions into the next (or Nth) send of a selector, read each object's
+// message log and the system log, count live objects, drain the autorelease pool.
+// Every backend implements it (the stand-in in platform/standin, the Cocoa backend
+// in platform/cocoa); the tests, the benchmarks and the host simulator use it, the
+// system never does.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 #include "platform/platform.h"
 
-namespace standin {
+namespace platform_control {
 
 // Puts the stand-in back to its state at load: no windows, no screens, no main
 // menu, no injected exceptions, empty system log, empty autorelease pool. Class
@@ -143,4 +145,4 @@ bool fsRefForPath(const std::string& path, FSRef* ref);
 std::optional<std::string> pathForFSRef(const FSRef* ref);
 std::optional<std::string> pathForFSSpec(const FSSpec* spec);
 
-}  // namespace standin
+}  // namespace platform_control
