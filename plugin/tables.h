@@ -10,9 +10,14 @@
 constexpr int32_t kGlobalMethodCount = 5;
 constexpr int32_t kWindowsMethodCount = 53;
 
-// Row flags as the host reads them.
-constexpr uint32_t kFlagsDefault = 0x00100000;
-constexpr uint32_t kFlagsToolbarRows = 0x4;
+// The flag word of a row is the host's: the system gives its bits no meaning of its
+// own, hands them on unchanged and, on the module route, adds kModuleMethodFlag
+// (plugin/module_rewrite.h). The rows use two of the host's bits.
+constexpr uint32_t kHostFlagBit2 = 1u << 2;
+constexpr uint32_t kHostFlagBit20 = 1u << 20;
+
+// The flags of every row that names none.
+constexpr uint32_t kDefaultRowFlags = kHostFlagBit20;
 
 extern "C" {
 
