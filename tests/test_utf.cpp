@@ -28,6 +28,13 @@ const Utf8Case kUtf8Cases[] = {
     {"encoded_surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
     {"beyond_the_last_code_point", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"five_byte_lead", "\xF8" "a", u"\uFFFDa"},
+    {"never_valid_byte", "\xFF", u"\uFFFD"},
+    {"nul_kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    {"cut_sequence_before_a_whole_one", "\xE2\x82\xE2\x82\xAC", u"\uFFFD\uFFFD\u20AC"},
+    {"two_cut_sequences", "\xF0\x9F\xE2\x82", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    {"lone_lead_at_end", "ok\xF0", u"ok\uFFFD"},
+    {"last_before_the_surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+    {"last_code_point", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
 };
 
 class Utf8ToUtf16 : public testing::TestWithParam<Utf8Case> {};
