@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (fuzz/fuzz_*.cpp) with clang for i386, with
 # AddressSanitizer and UndefinedBehaviorSanitizer, into build-fuzz/ (or
 # $FUZZ_BUILD_DIR). The system's libraries are built there by the project's own
-# CMake files with clang and the same instrumentation; each target then links them.
+# CMake files with clang and the same instrumentation, the targets among them
+# (fuzz/CMakeLists.txt), each linking the system's objects.
 #
 #   fuzz/build.sh            # all targets
 #   fuzz/build.sh NAME...    # only these (e.g. fuzz_add_class_parameter)
@@ -17,30 +18,20 @@ arch=(-m32 -msse2 -mfpmath=sse)
 instrument=(-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
             -fno-sanitize-recover=undefined)
 
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+
 cmake -S "$root" -B "$out/lib" -G "Unix Makefiles" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=OFF \
+  -DBUILD_FUZZERS=ON -DFUZZ_OUTPUT_DIRECTORY="$out" \
   -DCMAKE_C_FLAGS="${arch[*]} ${instrument[*]} -fsanitize=fuzzer-no-link" \
   -DCMAKE_CXX_FLAGS="${arch[*]} ${instrument[*]} -fsanitize=fuzzer-no-link" \
+  -DCMAKE_EXE_LINKER_FLAGS="-m32 -fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-m32 -fsanitize=address,undefined" >/dev/null
-cmake --build "$out/lib" -j"$jobs" --target windowsystem hostcore platformstandin >/dev/null
-
-export PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig
-read -r -a deps <<<"$(pkg-config --libs libffi icu-uc)"
-
-if [ $# -gt 0 ]; then
-  sources=()
-  for name in "$@"; do sources+=("$root/fuzz/$name.cpp"); done
-else
-  sources=("$root"/fuzz/fuzz_*.cpp)
-fi
-
-for source in "${sources[@]}"; do
-  name=$(basename "$source" .cpp)
-  "$cxx" "${arch[@]}" "${instrument[@]}" -fsanitize=fuzzer -std=c++20 -Wall -Wextra \
-    -I"$root" -I"$root/platform" "$source" -o "$out/$name" \
-    "$out/lib/host/libhostcore.a" "$out/lib/plugin/libwindowsystem.a" \
-    -L"$out/lib/platform" -lplatformstandin -Wl,-rpath,"$out/lib/platform" \
-    "${deps[@]}" -ldl
-  echo "built $out/$name"
-done
+cmake --build "$out/lib" -j"$jobs" --target "${targets[@]}" >/dev/null
+for name in "${targets[@]}"; do echo "built $out/$name"; done

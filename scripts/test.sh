@@ -3,6 +3,8 @@
 #
 # Stages, each of which fails the run when it fails:
 #   1. setup, the -Werror build in build/ and its ctest run;
+#   1b. every unit of the Mac plugin compiled for i386 macOS and its Mach-O
+#      objects checked (scripts/macho-check.sh);
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan/);
 #   3. the host-level test programs once under valgrind memcheck;
@@ -46,6 +48,11 @@ bash "$root/scripts/build.sh"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs" | tee "$logs/ctest.log"
 end_stage "build and tests"
+
+# ---- 1b. Mach-O i386 ------------------------------------------------------------
+begin_stage "mach-o i386 check"
+bash "$root/scripts/macho-check.sh"
+end_stage "mach-o i386 check"
 
 # ---- 2. sanitizers ------------------------------------------------------------
 # LeakSanitizer works for i386 here. What start-up hands to the host stays

@@ -20,4 +20,5 @@ signed char PlatformExceptionMatch(id cls, id object) {
 
 __attribute__((noreturn)) void PlatformExceptionThrow(id object) {
   objc_exception_throw(object);  // what @throw compiles to
+  __builtin_unreachable();       // the Mac's runtime header does not say noreturn
 }

@@ -16,6 +16,7 @@
 @end
 
 namespace cocoa {
+#if !defined(__APPLE__)
 namespace {
 
 NSAutoreleasePool* gPool = nil;
@@ -23,6 +24,7 @@ std::mutex gLogMutex;
 std::vector<std::string>* gLog = new std::vector<std::string>;  // lives for the process
 
 }  // namespace
+#endif
 
 NSString* String(const std::string& utf8) {
   NSString* s = [[[NSString alloc] initWithBytes:utf8.data()
@@ -37,6 +39,12 @@ std::string Utf8(NSString* string) {
   return text != nullptr ? text : "";
 }
 
+#if defined(__APPLE__)
+// In the Mac plugin autorelease goes to the host's pool, and a log entry to the
+// system log alone: the process-wide pool and the copy of the log serve tests.
+void EnsurePool() {}
+void RecordLog(const std::string&) {}
+#else
 void EnsurePool() {
   if (gPool == nil) gPool = [[NSAutoreleasePool alloc] init];
 }
@@ -60,6 +68,7 @@ std::vector<std::string> LogEntries() {
   std::lock_guard<std::mutex> lock(gLogMutex);
   return *gLog;
 }
+#endif
 
 }  // namespace cocoa
 

@@ -1,0 +1,4 @@
+// See AppKit/AppKit.h.
+#pragma once
+
+#include <AppKit/AppKit.h>
