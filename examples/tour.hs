@@ -2,9 +2,11 @@
 #
 #   hostsim run [--host-version 2013.04] build/plugin/WindowPlugin.so examples/tour.hs
 #
-# Each line is one statement. Windows made here are stand-in NSWindows behind host
-# Windows; the plugin's entries are used as a host program uses them, on either
-# registration route (try --host-version 2012.5: the output is the same).
+# Each line is one statement; host/script_parser.h describes them all, with the
+# expressions and literals they take (hostsim run --help has a summary). Windows
+# made here are stand-in NSWindows behind host Windows; the plugin's entries are
+# used as a host program uses them, on either registration route (try
+# --host-version 2012.5: the output is the same).
 
 # A titled, closable, miniaturisable, resizable window with a toolbar, on a screen
 # whose visible area (without menu bar and Dock) is 1440 x 838 from y = 40 up.

@@ -5,7 +5,15 @@
 #include <cctype>
 #include <set>
 
+#include "host/host_internal.h"
+
 namespace hostsim {
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
 
 namespace {
 
@@ -20,12 +28,6 @@ const TypeEntry kTypes[] = {
     {"string", ValueType::String},   {"folderitem", ValueType::FolderItem},
     {"window", ValueType::Window},
 };
-
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }

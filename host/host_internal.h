@@ -28,6 +28,10 @@ RegisteredDefinition DecodeModule(const void* record, int32_t recordVersion);
 void InstallCompanion(HostOptions::Companion mode);
 void RemoveCompanion();
 
+// Names in the host's language (declarations, host scripts) are case-insensitive:
+// this is the form they are compared in.
+std::string Lower(const std::string& text);
+
 // A double as the shortest text that reads back as the same value ("nan" for NaN).
 std::string FormatDouble(double value);
 

@@ -32,57 +32,33 @@ void DefinitionText(std::ostringstream& out, const char* kind, const RegisteredD
   for (const RegisteredMethod& method : d.methods) MethodText(out, method);
 }
 
-std::string MethodJson(const RegisteredMethod& method) {
-  return "{\"declaration\":" + JsonString(method.declaration) + ",\"flags\":" +
-         JsonString(Hex(method.flags)) +
-         ",\"hasSetter\":" + (method.setter != nullptr ? "true" : "false") + "}";
+nlohmann::ordered_json MethodJson(const RegisteredMethod& method) {
+  return {{"declaration", method.declaration},
+          {"flags", Hex(method.flags)},
+          {"hasSetter", method.setter != nullptr}};
 }
 
-std::string MethodsJson(const std::vector<RegisteredMethod>& methods) {
-  std::string json = "[";
-  for (size_t i = 0; i < methods.size(); ++i) {
-    if (i != 0) json += ",";
-    json += MethodJson(methods[i]);
-  }
-  return json + "]";
+nlohmann::ordered_json MethodsJson(const std::vector<RegisteredMethod>& methods) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  for (const RegisteredMethod& method : methods) json.push_back(MethodJson(method));
+  return json;
 }
 
-std::string DefinitionsJson(const std::vector<RegisteredDefinition>& definitions) {
-  std::string json = "[";
-  for (size_t i = 0; i < definitions.size(); ++i) {
-    const RegisteredDefinition& d = definitions[i];
-    if (i != 0) json += ",";
-    json += "{\"name\":" + JsonString(d.name) + ",\"version\":" + std::to_string(d.version) +
-            ",\"legacyLayout\":" + (d.legacyLayout ? "true" : "false") +
-            ",\"methods\":" + MethodsJson(d.methods) + "}";
+nlohmann::ordered_json DefinitionsJson(const std::vector<RegisteredDefinition>& definitions) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::array();
+  for (const RegisteredDefinition& d : definitions) {
+    json.push_back({{"name", d.name},
+                    {"version", d.version},
+                    {"legacyLayout", d.legacyLayout},
+                    {"methods", MethodsJson(d.methods)}});
   }
-  return json + "]";
+  return json;
 }
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-  std::string json = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': json += "\\\""; break;
-      case '\\': json += "\\\\"; break;
-      case '\n': json += "\\n"; break;
-      case '\r': json += "\\r"; break;
-      case '\t': json += "\\t"; break;
-      case '\b': json += "\\b"; break;
-      case '\f': json += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          json += buffer;
-        } else {
-          json += static_cast<char>(c);
-        }
-    }
-  }
-  return json + "\"";
+std::string JsonText(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::string RegistrationText(const Registration& registration) {
@@ -103,12 +79,14 @@ std::string RegistrationText(const Registration& registration) {
 }
 
 std::string RegistrationJson(const Registration& registration) {
-  std::string recordVersion =
-      registration.recordVersion < 0 ? "null" : std::to_string(registration.recordVersion);
-  return "{\"route\":" + JsonString(registration.route) + ",\"recordVersion\":" + recordVersion +
-         ",\"classes\":" + DefinitionsJson(registration.classes) +
-         ",\"modules\":" + DefinitionsJson(registration.modules) +
-         ",\"methods\":" + MethodsJson(registration.methods) + "}";
+  nlohmann::ordered_json json;
+  json["route"] = registration.route;
+  json["recordVersion"] = registration.recordVersion < 0 ? nlohmann::ordered_json()
+                                                         : nlohmann::ordered_json(registration.recordVersion);
+  json["classes"] = DefinitionsJson(registration.classes);
+  json["modules"] = DefinitionsJson(registration.modules);
+  json["methods"] = MethodsJson(registration.methods);
+  return JsonText(json);
 }
 
 }  // namespace hostsim

@@ -4,16 +4,21 @@
 #
 #   scripts/gnustep-root.sh [ROOT]     (default: <repo>/.gnustep-root)
 #
-# Idempotent: a finished root carries a stamp file and is left as it is.
+# Idempotent: a finished root carries a stamp file that records its package
+# list, and is left as it is while the list below is the same; when the list
+# changes, an existing root gains the new packages on the next run.
 # The Debian mirror is the one this machine's apt is configured with.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 root="${1:-${GNUSTEP_ROOT:-$here/.gnustep-root}}"
 stamp="$root/.gnustep-root-ready"
-packages="g++ gobjc++ make gnustep-devel libgnustep-gui-dev xvfb xauth imagemagick libffi-dev"
+packages="g++ gobjc++ make gnustep-devel libgnustep-gui-dev xvfb xauth imagemagick libffi-dev
+          nlohmann-json3-dev libicu-dev"
+packages="$(echo $packages)"  # one line, single blanks: the stamp's content
+stamped="packages: $packages"
 
-if [ -f "$stamp" ]; then
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamped" ]; then
     echo "gnustep-root: $root is ready"
     exit 0
 fi
@@ -100,5 +105,5 @@ if [ -z "$(chroot "$root" gnustep-config --objc-flags 2>/dev/null)" ]; then
     echo "gnustep-root: gnustep-config prints nothing; root is not usable" >&2
     exit 1
 fi
-touch "$stamp"
+echo "$stamped" >"$stamp"
 echo "gnustep-root: $root ready in $((t2 - start)) s ($(du -sh "$root" 2>/dev/null | cut -f1))"

@@ -439,9 +439,12 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
   platform_control::drainAutoreleasePool();
 }
 
-// ---- JSON strings -----------------------------------------------------------------
+// ---- JSON text -------------------------------------------------------------------
 
-TEST(HostReport, JsonStringEscapes) {
+// Strings as a plugin may hand them over, UTF-8 or not: escapes for what JSON
+// cannot hold raw, U+FFFD for every byte that is not part of a UTF-8 sequence.
+TEST(HostReport, JsonTextOfStrings) {
+  const std::string kReplacement = "\xef\xbf\xbd";
   const struct {
     std::string text;
     std::string json;
@@ -452,8 +455,36 @@ TEST(HostReport, JsonStringEscapes) {
       {"line\nnext\ttab", "\"line\\nnext\\ttab\""},
       {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
       {"Gr\xc3\xbc\xc3\x9f""e", "\"Gr\xc3\xbc\xc3\x9f""e\""},  // UTF-8 passes through
+      {"Latin-1 caf\xe9 as Boolean", "\"Latin-1 caf" + kReplacement + " as Boolean\""},
+      {"\xff\xfe", "\"" + kReplacement + kReplacement + "\""},
+      {"cut \xe2\x82", "\"cut " + kReplacement + "\""},              // a sequence cut short
+      {"\xc0\xaf", "\"" + kReplacement + kReplacement + "\""},       // an overlong '/'
+      {"\xed\xa0\x80!", "\"" + kReplacement + kReplacement + kReplacement + "!\""},  // a surrogate
   };
-  for (const auto& c : cases) EXPECT_EQ(hostsim::JsonString(c.text), c.json);
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostsim::JsonText(c.text), c.json) << testing::PrintToString(c.text);
+  }
+}
+
+// A declaration the host cannot read as UTF-8 still gives one well-formed report,
+// in the same key order as any other.
+TEST(HostReport, JsonOfADeclarationThatIsNotUtf8) {
+  hostsim::Registration registration;
+  registration.route = "class-extension";
+  registration.recordVersion = 10;
+  static int setter;  // only its address is used
+  RegisteredDefinition window;
+  window.name = "win\x80" "dow";
+  window.version = 10;
+  window.methods.push_back(RegisteredMethod{"Caf\xe9QVR as Boolean", 0x4, nullptr, &setter});
+  registration.classes.push_back(window);
+  registration.methods.push_back(RegisteredMethod{"OkQVR as Integer", 0x100000, nullptr, nullptr});
+  EXPECT_EQ(hostsim::RegistrationJson(registration),
+            "{\"route\":\"class-extension\",\"recordVersion\":10,\"classes\":[{\"name\":"
+            "\"win\xef\xbf\xbd""dow\",\"version\":10,\"legacyLayout\":false,\"methods\":["
+            "{\"declaration\":\"Caf\xef\xbf\xbdQVR as Boolean\",\"flags\":\"0x00000004\","
+            "\"hasSetter\":true}]}],\"modules\":[],\"methods\":[{\"declaration\":"
+            "\"OkQVR as Integer\",\"flags\":\"0x00100000\",\"hasSetter\":false}]}");
 }
 
 // ---- hostsim inspect ---------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/script.h"
+#include "host/script_parser.h"
 #include "plugin_under_host.h"
 
 namespace {
@@ -114,6 +115,11 @@ const ErrorCase kErrorCases[] = {
     {"RaiseOnNoNSWindow", "window n nohandle\nraise styleMask on n\n", "",
      "hostsim: 2: window n has no NSWindow to raise on\n"},
     {"CompanionMode", "companion maybe\n", "", "hostsim: 1: companion takes on, off or nil, not 'maybe'\n"},
+    // A line is read whole before it runs: its form is checked before its names,
+    // and a malformed line calls nothing (here the raising getter is never called).
+    {"FormBeforeNames", "window w\nwindow w sparkly\n", "", "hostsim: 2: unknown window option 'sparkly'\n"},
+    {"MalformedLineRunsNothing", "window w\nraise styleMask on w\nprint w.IsResizableQVR 2\n", "",
+     "hostsim: 3: expected ',', found '2'\n"},
 };
 
 class ScriptErrorTest : public testing::TestWithParam<std::tuple<Route, ErrorCase>> {};
@@ -223,6 +229,34 @@ TEST(HostsimRun, HelpAndWithholding) {
   EXPECT_EQ(withheld.status, 0);
   EXPECT_EQ(withheld.out, "False\n");
   EXPECT_EQ(withheld.err, "A NSInternalInconsistencyException: injected, Info: (null)\n");
+}
+
+// ---- The grammar's reference and the summary agree on the statement words ----
+
+// The summary of the statements in hostsim run --help: the lines after "statement
+// a line:" up to the next blank line.
+std::string HelpSummary() {
+  std::string help = RunHostsim("run --help").out;
+  size_t start = help.find("statement a line:\n\n");
+  if (start == std::string::npos) return "";
+  start = help.find("\n\n", start) + 2;
+  return help.substr(start, help.find("\n\n", start) - start);
+}
+
+TEST(HostsimRun, EveryStatementWordIsInTheGrammarAndTheHelp) {
+  std::string summary = HelpSummary();
+  ASSERT_FALSE(summary.empty());
+  // The grammar's reference lists each statement form in the header's comment,
+  // three blanks in.
+  std::string grammar = ReadFile(std::string(SOURCE_DIR) + "/host/script_parser.h");
+  std::vector<std::string> words = hostsim::script::StatementWords();
+  ASSERT_FALSE(words.empty());
+  for (const std::string& word : words) {
+    EXPECT_TRUE(std::regex_search(summary, std::regex("(^|\\s)" + word + "(\\s|$)")))
+        << word << " is not in the summary of hostsim run --help:\n" << summary;
+    EXPECT_TRUE(std::regex_search(grammar, std::regex("\n//   " + word + "\\b")))
+        << word << " is not in the grammar of host/script_parser.h";
+  }
 }
 
 // ---- Every registered method is called from the end-to-end scripts ----
