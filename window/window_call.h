@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "bridge/cocoa_guard.h"
+#include "bridge/window_lookup.h"
 #include "plugin/plugin_functions.h"
 
 // body(NSWindowRef) answers the result; the lookup may give nil and the body

@@ -3,6 +3,7 @@
 // effect on this platform.
 #include "bridge/cocoa_guard.h"
 #include "bridge/folder_item.h"
+#include "bridge/window_lookup.h"
 #include "plugin/plugin_functions.h"
 
 extern "C" {
