@@ -168,6 +168,57 @@ TEST(Companion, StyleMaskSetterConnectsThroughTheLookup) {
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
 }
 
+// CocoaInit runs once per call: at the guard's head, or only in the window lookup
+// for the style-mask setters and the transparency functions. With the companion
+// part missing, each run of it sends respondsToSelector: twice.
+struct InitCountCase {
+  const char* label;
+  void (*call)(PluginUnderHost& plugin, REALwindowStruct* window);
+  size_t respondsToSelector;
+};
+
+const InitCountCase kInitCountCases[] = {
+    {"ResizableGetterAtGuardAndLookup",
+     [](PluginUnderHost& p, REALwindowStruct* w) { p.function<Getter>(kResizable)(w); }, 4},
+    {"ResizableSetterInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) { p.setter<Setter>(kResizable)(w, 1); }, 2},
+    {"MenuBarHeightAtGuardOnly",
+     [](PluginUnderHost& p, REALwindowStruct*) { p.function<GlobalInteger>("MenuBarHeightQVR")(); }, 2},
+    {"AlphaGetterInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<float (*)(REALwindowStruct*)>("TransparencyQVR")(w);
+     }, 2},
+    {"AlphaSetterInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.setter<void (*)(REALwindowStruct*, float)>("TransparencyQVR")(w, 0.5f);
+     }, 2},
+    {"SetTransparencyInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<char (*)(REALwindowStruct*, int32_t)>("SetTransparencyQVR")(w, 51);
+     }, 2},
+    {"ClearTransparencyInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<void (*)(REALwindowStruct*)>("ClearTransparencyQVR")(w);
+     }, 2},
+    {"MakeTransparentInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<int32_t (*)(REALwindowStruct*)>("MakeTransparentQVR")(w);
+     }, 2},
+};
+
+class InitCount : public ::testing::TestWithParam<InitCountCase> {};
+
+TEST_P(InitCount, CocoaInitRunsWhereTheCallShapeSays) {
+  PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
+  REALwindowStruct* window = plugin.window(platform_control::makeWindow({}));
+  platform_control::clearMessageLog(platform_control::exceptionClass());
+  GetParam().call(plugin, window);
+  EXPECT_EQ(Count(ClassMessages(), "respondsToSelector:"), GetParam().respondsToSelector);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, InitCount, ::testing::ValuesIn(kInitCountCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
   PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
   auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");

@@ -15,8 +15,7 @@ int32_t GetStyleMask(REALwindow window, int32_t mask) {
 // Read-modify-write; setStyleMask: is sent also when nothing changes. The guard
 // runs here without CocoaInit at its head: the lookup inside runs it.
 void SetStyleMask(REALwindow window, int32_t mask, char on) {
-  CocoaGuardedWithoutInit([&] {
-    NSWindowRef nsWindow = REALGetWindowHandleNSWindow(window);
+  GuardedWindowCall<InitAt::Lookup>(window, [mask, on](NSWindowRef nsWindow) {
     const PlatformUInteger bits = static_cast<PlatformUInteger>(mask);
     const PlatformUInteger current = NSWindow_styleMask(nsWindow);
     NSWindow_setStyleMask(nsWindow, on != 0 ? (current | bits) : (current & ~bits));
