@@ -53,6 +53,10 @@ SELRef PlatformSelector(const char* name);
 
 // respondsToSelector:, sent to an instance or to a class object.
 PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector);
+// retain and release: one more, one less owned reference; nil answers nil and
+// does nothing.
+NSObjectRef NSObject_retain(NSObjectRef object);
+void NSObject_release(NSObjectRef object);
 // autorelease: hands the object to the current autorelease pool; nil answers nil.
 NSObjectRef NSObject_autorelease(NSObjectRef object);
 

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/control.h"
+#include "platform/scoped_ref.h"
 
 using namespace platform_control;
 
@@ -351,6 +352,90 @@ TEST_F(StandinTest, LiveObjectsReturnToBaselineAfterDrain) {
   EXPECT_EQ(liveObjectCount(), baseline);
   reset();
   EXPECT_EQ(liveObjectCount(), baseline - 2);  // the window and its toolbar
+}
+
+// ---- Scoped references, for both kinds of object ----
+
+const UniChar kLetter[] = {u'a'};
+
+// A string owned by the caller (+1, not in the pool) and one that is only borrowed
+// (autoreleased), of each kind.
+struct CFKind {
+  using Ref = CFStringRef;
+  using Scoped = platform::ScopedCFTypeRef<CFStringRef>;
+  static Ref owned() { return CFStringCreateWithCharacters(kCFAllocatorDefault, kLetter, 1); }
+  static Ref borrowed() {
+    return static_cast<CFStringRef>(static_cast<const void*>(NSObject_autorelease(
+        const_cast<NSObjectRef>(static_cast<const PlatformObject*>(static_cast<const void*>(owned()))))));
+  }
+  static void give(Ref ref) { CFRelease(ref); }
+};
+
+struct NSKind {
+  using Ref = NSStringRef;
+  using Scoped = platform::ScopedNSObject<NSStringRef>;
+  static Ref owned() { return NSObject_retain(makeString("a")); }  // the pool's share goes at the drain
+  static Ref borrowed() { return makeString("a"); }
+  static void give(Ref ref) { NSObject_release(ref); }
+};
+
+template <typename Kind>
+class ScopedRefTest : public StandinTest {};
+
+using Kinds = ::testing::Types<CFKind, NSKind>;
+TYPED_TEST_SUITE(ScopedRefTest, Kinds);
+
+TYPED_TEST(ScopedRefTest, AssumedReferenceIsReleasedAtScopeEnd) {
+  const int32_t baseline = liveObjectCount();
+  {
+    typename TypeParam::Scoped held(TypeParam::owned());
+    drainAutoreleasePool();
+    EXPECT_TRUE(held);
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+TYPED_TEST(ScopedRefTest, RetainedReferenceOutlivesThePoolAndNotTheHolder) {
+  const int32_t baseline = liveObjectCount();
+  {
+    typename TypeParam::Scoped held(TypeParam::borrowed(), platform::OwnershipPolicy::kRetain);
+    drainAutoreleasePool();
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+TYPED_TEST(ScopedRefTest, ReleaseHandsTheReferenceOn) {
+  const int32_t baseline = liveObjectCount();
+  typename TypeParam::Ref ref;
+  {
+    typename TypeParam::Scoped held(TypeParam::owned());
+    ref = held.release();
+    EXPECT_FALSE(held);
+  }
+  drainAutoreleasePool();
+  EXPECT_EQ(liveObjectCount(), baseline + 1);
+  TypeParam::give(ref);
+  EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+TYPED_TEST(ScopedRefTest, InitializeIntoTakesAnOutParameterAndResetReleasesTheOld) {
+  const int32_t baseline = liveObjectCount();
+  {
+    typename TypeParam::Scoped held;
+    *held.InitializeInto() = TypeParam::owned();  // as a Create function writes it
+    drainAutoreleasePool();
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+    held.reset(TypeParam::owned());
+    drainAutoreleasePool();
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+    typename TypeParam::Scoped moved(std::move(held));
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/common/fsref_registry.h"
 #include "platform/control.h"
+#include "platform/scoped_ref.h"
 
 using namespace cocoa;
+using platform::OwnershipPolicy;
+using platform::ScopedCFTypeRef;
 
 namespace {
 
@@ -29,7 +32,10 @@ NSURL* AsURL(CFURLRef url) { return (NSURL*)url; }
 CFURLRef NewFileURL(NSString* path) {
   return path != nil ? (CFURLRef)[[NSURL alloc] initFileURLWithPath:path] : nullptr;
 }
-CFStringRef Owned(NSString* string) { return (CFStringRef)[string retain]; }
+// The result of a Copy function: a reference of the caller's own.
+CFStringRef Owned(NSString* string) {
+  return ScopedCFTypeRef<CFStringRef>((CFStringRef)string, OwnershipPolicy::kRetain).release();
+}
 
 }  // namespace
 

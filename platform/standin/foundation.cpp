@@ -205,6 +205,16 @@ PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector) 
   return receiver->respondsTo(selectorName(selector)) ? 1 : 0;
 }
 
+NSObjectRef NSObject_retain(NSObjectRef object) {
+  if (!send(object, "retain")) return nullptr;
+  retain(object);
+  return object;
+}
+
+void NSObject_release(NSObjectRef object) {
+  if (send(object, "release")) release(object);
+}
+
 NSObjectRef NSObject_autorelease(NSObjectRef object) {
   if (!send(object, "autorelease")) return nullptr;
   autorelease(object);
