@@ -16,12 +16,6 @@ namespace {
 
 using platform::ScopedCFTypeRef;
 
-// NSString and CFString, NSURL and CFURL are the same objects.
-NSObjectRef AsObject(CFTypeRef object) {
-  return const_cast<NSObjectRef>(static_cast<const PlatformObject*>(object));
-}
-CFURLRef AsCFURL(NSURLRef url) { return static_cast<CFURLRef>(static_cast<const void*>(url)); }
-
 constexpr CFIndex kNameCapacity = 255;
 
 // The name in form D, in a copy that takes its place; the name stays as it was
@@ -112,11 +106,12 @@ extern "C" {
 // No holder here: both objects go to the pool with autorelease, which may raise.
 NSStringRef NewNSStringPath(REALfolderItemStruct* item) {
   if (item == nullptr) return nullptr;
-  NSURLRef pooled = NSObject_autorelease(AsObject(CopyItemURL(item)));
-  if (pooled == nullptr) return nullptr;
-  CFStringRef path = CFURLCopyFileSystemPath(AsCFURL(pooled), kCFURLPOSIXPathStyle);
+  const NSURLRef url = PlatformNSURL(CopyItemURL(item));
+  if (NSObject_autorelease(PlatformAsObject(url)) == nullptr) return nullptr;
+  const CFStringRef path = CFURLCopyFileSystemPath(PlatformCFURL(url), kCFURLPOSIXPathStyle);
   if (path == nullptr) return nullptr;
-  return NSObject_autorelease(AsObject(path));
+  NSObject_autorelease(PlatformAsObject(PlatformNSString(path)));
+  return PlatformNSString(path);
 }
 
 REALfolderItemStruct* NSStringRBFile(NSStringRef path) {
@@ -124,8 +119,8 @@ REALfolderItemStruct* NSStringRBFile(NSStringRef path) {
   NSURLRef url = NSURL_fileURLWithPath(path);  // autoreleased
   if (url == nullptr) return nullptr;
   FSRef item{};
-  if (CFURLGetFSRef(AsCFURL(url), &item)) return ExistingItem(item);
-  return MissingItem(AsCFURL(url));
+  if (CFURLGetFSRef(PlatformCFURL(url), &item)) return ExistingItem(item);
+  return MissingItem(PlatformCFURL(url));
 }
 
 }  // extern "C"

@@ -640,7 +640,7 @@ class ScriptRunner::Interpreter {
       cursor.take();
       const ScriptWindow& window = windowNamed(cursor.word("a window name"));
       if (window.ns == nullptr) Fail("window " + window.host->name + " has no NSWindow to raise on");
-      target = window.ns;
+      target = PlatformAsObject(window.ns);
     }
     platform_control::RaiseSpec injection;
     if (cursor.atWord("nsexception")) {

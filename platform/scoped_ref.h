@@ -39,10 +39,10 @@ template <typename T>
 struct NSObjectRefTraits {
   static T InvalidValue() { return nullptr; }
   static T Retain(T object) {
-    NSObject_retain(object);
+    NSObject_retain(PlatformAsObject(object));
     return object;
   }
-  static void Release(T object) { NSObject_release(object); }
+  static void Release(T object) { NSObject_release(PlatformAsObject(object)); }
 };
 
 template <typename T, typename Traits>

@@ -42,7 +42,7 @@ class BridgedException : public ::testing::TestWithParam<BridgeCase> {};
 
 TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = platform_control::makeWindow({});  // mask 0x000F: resizable
+  NSWindowRef nsWindow = platform_control::makeWindow({});  // the standard mask: resizable
   REALwindowStruct* window = plugin.window(nsWindow);
   auto getResizable = plugin.function<Getter>(kResizable);
   platform_control::raiseOnSend(nsWindow, "styleMask", GetParam().spec);
@@ -302,7 +302,7 @@ TEST(HostEntries, WithoutPropertyReadThereIsNoWindowButTheCompanionIsConnected) 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   plugin.setter<Setter>(kResizable)(window, 0);
   EXPECT_TRUE(platform_control::selectorsSent(nsWindow).empty());
-  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
   // Asked again at each lookup, since a missing entry is stored as null.
   EXPECT_EQ(Count(plugin.host().resolverQuestions(), "REALGetPropValueInt"), 2u);
@@ -327,7 +327,9 @@ TEST_P(WindowHandle, GivesTheWindowOnlyForATrueAnswerWithAnAddress) {
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), GetParam().found ? 1 : 0);
   plugin.setter<Setter>(kResizable)(window, 0);
-  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, GetParam().found ? 0x0007u : 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask,
+            GetParam().found ? kPlatformStyleMaskStandard & ~kPlatformStyleMaskResizable
+                             : PlatformUInteger{kPlatformStyleMaskStandard});
   EXPECT_EQ(CallsNamed(plugin.host(), "REALGetPropValueInt"), 2u);
 }
 
@@ -341,7 +343,7 @@ TEST(WindowHandleLookup, AsksTheHostAfreshAtEveryCall) {
   PluginUnderHost plugin(Options());
   NSWindowRef first = platform_control::makeWindow({});
   platform_control::WindowConfig untitled;
-  untitled.styleMask = 0x0000;
+  untitled.styleMask = kPlatformStyleMaskBorderless;
   NSWindowRef second = platform_control::makeWindow(untitled);
   REALwindowStruct* window = plugin.window(first);
   auto getResizable = plugin.function<Getter>(kResizable);

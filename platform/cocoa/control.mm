@@ -340,7 +340,7 @@ void setMainMenu(std::optional<float> menuBarHeight) {
 std::vector<Message> messageLog(NSObjectRef) { Unavailable("a message log"); }
 void clearMessageLog(NSObjectRef) {}  // nothing is recorded, so nothing to clear
 std::vector<std::string> selectorsSent(NSObjectRef) { Unavailable("a message log"); }
-NSObjectRef applicationObject() { return Ref(NSApp); }
+NSApplicationRef applicationObject() { return Ref(NSApp); }
 NSClassRef exceptionClass() { return Ref([NSException class]); }
 
 void raiseOnSend(NSObjectRef, const std::string&, const RaiseSpec&, int) {

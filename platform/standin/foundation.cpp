@@ -10,10 +10,10 @@
 #include "platform/standin/internal.h"
 #include "platform/standin/strings.h"
 
-struct PlatformSelector {
+struct PlatformSelectorRecord {
   std::string name;
 };
-using SelectorRecord = struct PlatformSelector;
+using SelectorRecord = PlatformSelectorRecord;
 
 namespace platform_control {
 namespace {

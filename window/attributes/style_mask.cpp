@@ -30,12 +30,12 @@ struct StyleBit {
 enum StyleAttribute { kNoTitleBar, kMetal, kResizable, kCollapseBox, kCloseBox, kUnifiedTitle };
 
 constexpr StyleBit kStyleBits[] = {
-    {0x0001, true},   // kNoTitleBar: NSTitledWindowMask
-    {0x0100, false},  // kMetal: NSTexturedBackgroundWindowMask
-    {0x0008, false},  // kResizable: NSResizableWindowMask
-    {0x0004, false},  // kCollapseBox: NSMiniaturizableWindowMask
-    {0x0002, false},  // kCloseBox: NSClosableWindowMask
-    {0x1000, false},  // kUnifiedTitle: NSUnifiedTitleAndToolbarWindowMask
+    {kPlatformStyleMaskTitled, true},                   // kNoTitleBar
+    {kPlatformStyleMaskTexturedBackground, false},      // kMetal
+    {kPlatformStyleMaskResizable, false},               // kResizable
+    {kPlatformStyleMaskMiniaturizable, false},          // kCollapseBox
+    {kPlatformStyleMaskClosable, false},                // kCloseBox
+    {kPlatformStyleMaskUnifiedTitleAndToolbar, false},  // kUnifiedTitle
 };
 
 template <StyleAttribute A>

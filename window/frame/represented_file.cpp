@@ -25,8 +25,7 @@ void RBSetWindowProxy1(REALwindow window, REALfolderItem value) {
 REALfolderItem RBGetWindowProxy1(REALwindow window) {
   return GuardedWindowResult(window, REALfolderItem{nullptr}, [](NSWindowRef nsWindow) -> REALfolderItem {
     NSStringRef path = NSWindow_representedFilename(nsWindow);
-    const bool representsFile = path != nullptr && CFStringGetLength(static_cast<CFStringRef>(
-                                                       static_cast<const void*>(path))) > 0;
+    const bool representsFile = path != nullptr && CFStringGetLength(PlatformCFString(path)) > 0;
     return representsFile ? NSStringRBFile(path) : nullptr;
   });
 }
