@@ -32,6 +32,7 @@
 #include "bridge/cocoa_guard.h"
 #include "bridge/folder_item.h"
 #include "bridge/host_entry.h"
+#include "bridge/window_lookup.h"
 #include "host/host.h"
 #include "platform/control.h"
 #include "plugin/entry.h"

@@ -43,7 +43,7 @@ struct Rig {
     hostWindow = bench_host::WindowFor(*host, nsWindow);
     window = reinterpret_cast<REALwindowStruct*>(hostWindow);
     // The first call connects to the companion part and binds the entry point.
-    if (getter(window) != 1 || Bare() != 0x000F) std::exit(1);
+    if (getter(window) != 1 || Bare() != kPlatformStyleMaskStandard) std::exit(1);
     host->clearEvents();
   }
 

@@ -32,7 +32,7 @@ struct HostExceptionRequest {
 // Without the companion part's NewNSExceptionQVR: there is no host object to raise.
 void MakeHostException(void* context) {
   auto* request = static_cast<HostExceptionRequest*>(context);
-  if (!NSObject_respondsToSelector(NSException_class(), PlatformSelector("NewNSExceptionQVR:"))) {
+  if (!NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("NewNSExceptionQVR:"))) {
     return;
   }
   request->hostException =
@@ -46,11 +46,11 @@ extern "C" {
 void CocoaInit(void) {
   static bool ExceptionsInitialized = false;
   if (instances == nullptr &&
-      NSObject_respondsToSelector(NSException_class(), PlatformSelector("GetInstancesDictionaryQVR"))) {
+      NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("GetInstancesDictionaryQVR"))) {
     instances = NSException_GetInstancesDictionaryQVR();
   }
   if (!ExceptionsInitialized &&
-      NSObject_respondsToSelector(NSException_class(), PlatformSelector("PrepareNSExceptionQVR"))) {
+      NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("PrepareNSExceptionQVR"))) {
     NSException_PrepareNSExceptionQVR();
     ExceptionsInitialized = true;
   }
@@ -77,7 +77,7 @@ void CocoaGuardFrame(void (*body)(void*), void* context) {
   NSObjectRef raised = PlatformExceptionTry(body, context);
   if (raised == nullptr) return;
   if (PlatformExceptionMatch(NSException_class(), raised)) {
-    RaiseNSExceptionQVR(raised);
+    RaiseNSExceptionQVR(PlatformMatchedException(raised));
     return;
   }
   PlatformExceptionThrow(raised);

@@ -3,7 +3,6 @@
 //
 //   int32_t result = 0;                       // the neutral result
 //   CocoaGuarded([&] {                        // CocoaInit, then the frame
-//     NSWindowRef w = REALGetWindowHandleNSWindow(window);
 //     ...AppKit messages...
 //     result = answer;                        // written last, after the messages
 //   });
@@ -13,7 +12,6 @@
 #include <type_traits>
 
 #include "platform/platform.h"
-#include "plugin/rb_records.h"
 
 extern "C" {
 
@@ -21,8 +19,6 @@ extern "C" {
 void CocoaInit(void);
 // Logs an NSException and raises it in the host through the companion part.
 void RaiseNSExceptionQVR(NSExceptionRef exception);
-// The NSWindow behind a host Window, or nil. Runs CocoaInit first.
-NSWindowRef REALGetWindowHandleNSWindow(REALwindowStruct* window);
 
 }  // extern "C"
 

@@ -2,50 +2,30 @@
 //
 // Every Core Foundation object made here is held by a ScopedCFTypeRef, so that it
 // is released on every road out; the two objects that leave (the URL and the path
-// of NewNSStringPath) are handed to the autorelease pool instead.
+// of NewNSStringPath) are handed to the autorelease pool instead. Both functions
+// run inside guarded bodies: no holder is alive across NSURL_fileURLWithPath or
+// NSObject_autorelease, the two messages here that may raise.
 #include "bridge/folder_item.h"
 
 #include <cstring>
 
 #include "bridge/host_entry.h"
+#include "platform/scoped_ref.h"
 
 namespace {
 
-// Owns one Core Foundation reference and gives it back when it goes out of scope.
-template <typename T>
-class ScopedCFTypeRef {
- public:
-  explicit ScopedCFTypeRef(T object = nullptr) : object_(object) {}
-  ~ScopedCFTypeRef() { reset(); }
-  ScopedCFTypeRef(const ScopedCFTypeRef&) = delete;
-  ScopedCFTypeRef& operator=(const ScopedCFTypeRef&) = delete;
-
-  T get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  // Takes a new reference in place of the one held (which is released).
-  void reset(T object = nullptr) {
-    T old = object_;
-    object_ = object;
-    if (old != nullptr) CFRelease(old);
-  }
-  // Gives up the reference without releasing it.
-  T release() {
-    T object = object_;
-    object_ = nullptr;
-    return object;
-  }
-
- private:
-  T object_;
-};
-
-// NSString and CFString, NSURL and CFURL are the same objects.
-NSObjectRef AsObject(CFTypeRef object) {
-  return const_cast<NSObjectRef>(static_cast<const PlatformObject*>(object));
-}
-CFURLRef AsCFURL(NSURLRef url) { return static_cast<CFURLRef>(static_cast<const void*>(url)); }
+using platform::ScopedCFTypeRef;
 
 constexpr CFIndex kNameCapacity = 255;
+
+// The name in form D, in a copy that takes its place; the name stays as it was
+// when no copy can be had.
+void NormalizeToFormD(ScopedCFTypeRef<CFStringRef>& name) {
+  if (CFMutableStringRef copy = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, name.get())) {
+    CFStringNormalize(copy, kCFStringNormalizationFormD);
+    name.reset(copy);
+  }
+}
 
 bool IsHighSurrogate(UniChar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
@@ -59,10 +39,7 @@ CFURLRef URLFromParentAndName(const FSRef& parent, const HFSUniStr255& name) {
   if (length == 0) return nullptr;
   ScopedCFTypeRef<CFStringRef> leaf(CFStringCreateWithCharacters(kCFAllocatorDefault, name.unicode, length));
   if (!leaf) return nullptr;
-  if (CFMutableStringRef copy = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, leaf.get())) {
-    CFStringNormalize(copy, kCFStringNormalizationFormD);
-    leaf.reset(copy);
-  }
+  NormalizeToFormD(leaf);
   return CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, parentURL.get(), leaf.get(), false);
 }
 
@@ -103,31 +80,38 @@ REALfolderItemStruct* MissingItem(CFURLRef url) {
   if (!CFURLGetFSRef(parentURL.get(), &parent)) return nullptr;
   ScopedCFTypeRef<CFStringRef> leaf(CFURLCopyLastPathComponent(url));
   if (!leaf) return nullptr;
-  CFMutableStringRef copy = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, leaf.get());
-  ScopedCFTypeRef<CFStringRef> name(copy != nullptr ? copy : static_cast<CFStringRef>(CFRetain(leaf.get())));
-  if (copy != nullptr) CFStringNormalize(copy, kCFStringNormalizationFormD);
+  NormalizeToFormD(leaf);
   HFSUniStr255 record;
-  FillNameRecord(name.get(), &record);
+  FillNameRecord(leaf.get(), &record);
   return REALFolderItemFromParentFSRef(&parent, &record);
+}
+
+// The item's URL, owned by the caller: from its own FSRef, else from its parent's
+// FSRef and its name; null when neither gives one.
+CFURLRef CopyItemURL(REALfolderItemStruct* item) {
+  HFSUniStr255 name;
+  std::memset(&name, 0, sizeof name);
+  FSRef ref{};
+  if (REALFSRefFromFolderItem(item, &ref, nullptr)) {
+    if (CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref)) return url;
+  }
+  if (REALFSRefFromFolderItem(item, &ref, &name)) return URLFromParentAndName(ref, name);
+  return nullptr;
 }
 
 }  // namespace
 
 extern "C" {
 
+// No holder here: both objects go to the pool with autorelease, which may raise.
 NSStringRef NewNSStringPath(REALfolderItemStruct* item) {
   if (item == nullptr) return nullptr;
-  HFSUniStr255 name;
-  std::memset(&name, 0, sizeof name);
-  FSRef ref{};
-  ScopedCFTypeRef<CFURLRef> url;
-  if (REALFSRefFromFolderItem(item, &ref, nullptr)) url.reset(CFURLCreateFromFSRef(kCFAllocatorDefault, &ref));
-  if (!url && REALFSRefFromFolderItem(item, &ref, &name)) url.reset(URLFromParentAndName(ref, name));
-  NSURLRef pooled = NSObject_autorelease(AsObject(url.release()));
-  if (pooled == nullptr) return nullptr;
-  CFStringRef path = CFURLCopyFileSystemPath(AsCFURL(pooled), kCFURLPOSIXPathStyle);
+  const NSURLRef url = PlatformNSURL(CopyItemURL(item));
+  if (NSObject_autorelease(PlatformAsObject(url)) == nullptr) return nullptr;
+  const CFStringRef path = CFURLCopyFileSystemPath(PlatformCFURL(url), kCFURLPOSIXPathStyle);
   if (path == nullptr) return nullptr;
-  return NSObject_autorelease(AsObject(path));
+  NSObject_autorelease(PlatformAsObject(PlatformNSString(path)));
+  return PlatformNSString(path);
 }
 
 REALfolderItemStruct* NSStringRBFile(NSStringRef path) {
@@ -135,8 +119,8 @@ REALfolderItemStruct* NSStringRBFile(NSStringRef path) {
   NSURLRef url = NSURL_fileURLWithPath(path);  // autoreleased
   if (url == nullptr) return nullptr;
   FSRef item{};
-  if (CFURLGetFSRef(AsCFURL(url), &item)) return ExistingItem(item);
-  return MissingItem(AsCFURL(url));
+  if (CFURLGetFSRef(PlatformCFURL(url), &item)) return ExistingItem(item);
+  return MissingItem(PlatformCFURL(url));
 }
 
 }  // extern "C"

@@ -11,8 +11,6 @@
 
 extern "C" {
 
-typedef void* (*REALResolver)(const char* entryName);
-
 // Stored by REALPluginMain before anything else; never changed afterwards.
 extern REALResolver gResolver;
 

@@ -12,7 +12,9 @@ const char* const kSelectors[] = {"GetInstancesDictionaryQVR", "PrepareNSExcepti
 
 // Any live object serves as the instances dictionary; nothing reads it. The
 // NSException class object lives as long as the process.
-NSObjectRef GetInstancesDictionary(NSObjectRef) { return platform_control::exceptionClass(); }
+NSObjectRef GetInstancesDictionary(NSObjectRef) {
+  return PlatformAsObject(platform_control::exceptionClass());
+}
 
 NSObjectRef Prepare(NSObjectRef) { return nullptr; }
 

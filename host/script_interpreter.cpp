@@ -156,7 +156,7 @@ class ScriptRunner::Interpreter {
     if (statement.window) {
       const ScriptWindow& window = windowNamed(*statement.window);
       if (window.ns == nullptr) Fail("window " + window.host->name + " has no NSWindow to raise on");
-      target = window.ns;
+      target = PlatformAsObject(window.ns);
     }
     platform_control::raiseOnSend(target, statement.selector, statement.spec);
   }

@@ -32,7 +32,7 @@ enum class ToolbarState { None, Shown, Hidden };
 
 struct WindowConfig {
   PlatformRect frame{100, 100, 400, 300};
-  PlatformUInteger styleMask = 0x000F;  // titled, closable, miniaturisable, resizable
+  PlatformUInteger styleMask = kPlatformStyleMaskStandard;
   NSScreenRef screen = nullptr;         // none: the window lies on no screen
   std::optional<float> backingScaleFactor = 1.0f;  // nullopt: does not answer backingScaleFactor
   ToolbarState toolbar = ToolbarState::None;
@@ -80,10 +80,26 @@ std::vector<Message> messageLog(NSObjectRef object);
 void clearMessageLog(NSObjectRef object);
 // Selectors only, in order, for quick assertions.
 std::vector<std::string> selectorsSent(NSObjectRef object);
+
+// The functions here that take any object take every kind of reference, widened.
+template <typename Ref>
+using IfNarrowRef = std::enable_if_t<IsPlatformObjectRef<Ref>::value && !std::is_same_v<Ref, NSObjectRef>>;
+template <typename Ref, typename = IfNarrowRef<Ref>>
+std::vector<Message> messageLog(Ref object) {
+  return messageLog(PlatformAsObject(object));
+}
+template <typename Ref, typename = IfNarrowRef<Ref>>
+void clearMessageLog(Ref object) {
+  clearMessageLog(PlatformAsObject(object));
+}
+template <typename Ref, typename = IfNarrowRef<Ref>>
+std::vector<std::string> selectorsSent(Ref object) {
+  return selectorsSent(PlatformAsObject(object));
+}
 // Whether sends are logged at all (on by default; reset() leaves it as it is).
 // Long benchmark runs turn it off so that logs do not grow without bound.
 void setMessageLogging(bool enabled);
-NSObjectRef applicationObject();  // NSApp
+NSApplicationRef applicationObject();  // NSApp
 NSClassRef exceptionClass();      // the NSException class object
 
 // ---- Exceptions ----
@@ -99,6 +115,10 @@ struct RaiseSpec {
 // null means any receiver. One injection fires once.
 void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpec& spec,
                  int nth = 1);
+template <typename Ref, typename = IfNarrowRef<Ref>>
+void raiseOnSend(Ref target, const std::string& selector, const RaiseSpec& spec, int nth = 1) {
+  raiseOnSend(PlatformAsObject(target), selector, spec, nth);
+}
 void clearInjections();
 // Objects the stand-in can raise; each one is autoreleased.
 NSExceptionRef makeException(const RaiseSpec& spec);
@@ -106,6 +126,18 @@ bool isForeignObject(NSObjectRef object);
 // The exception's name and reason as UTF-8 ("" for nil).
 std::string exceptionName(NSObjectRef exception);
 std::string exceptionReason(NSObjectRef exception);
+template <typename Ref, typename = IfNarrowRef<Ref>>
+bool isForeignObject(Ref object) {
+  return isForeignObject(PlatformAsObject(object));
+}
+template <typename Ref, typename = IfNarrowRef<Ref>>
+std::string exceptionName(Ref exception) {
+  return exceptionName(PlatformAsObject(exception));
+}
+template <typename Ref, typename = IfNarrowRef<Ref>>
+std::string exceptionReason(Ref exception) {
+  return exceptionReason(PlatformAsObject(exception));
+}
 
 // Called when an object is raised with no frame on the thread to catch it, where
 // a real runtime would terminate the process. The default handler aborts.

@@ -19,25 +19,44 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 extern "C" {
 
 // ---- Objective-C objects --------------------------------------------------
 
-typedef struct PlatformObject* NSObjectRef;  // any object, `id`; null is nil
-typedef NSObjectRef NSWindowRef;
-typedef NSObjectRef NSScreenRef;
-typedef NSObjectRef NSToolbarRef;
-typedef NSObjectRef NSMenuRef;
-typedef NSObjectRef NSApplicationRef;
-typedef NSObjectRef NSExceptionRef;
-typedef NSObjectRef NSStringRef;  // toll-free the same object as a CFStringRef
-typedef NSObjectRef NSURLRef;     // toll-free the same object as a CFURLRef
-typedef NSObjectRef NSClassRef;   // a class object; it answers messages too
-typedef const struct PlatformSelector* SELRef;
+// Each kind of object has a reference type of its own, so that an object of one
+// kind does not pass where another is expected; PlatformAsObject widens any of
+// them to the plain object reference. Null is nil for each.
+typedef struct PlatformObject* NSObjectRef;  // any object, `id`
+typedef struct PlatformWindow* NSWindowRef;
+typedef struct PlatformScreen* NSScreenRef;
+typedef struct PlatformToolbar* NSToolbarRef;
+typedef struct PlatformMenu* NSMenuRef;
+typedef struct PlatformApplication* NSApplicationRef;
+typedef struct PlatformException* NSExceptionRef;
+typedef struct PlatformString* NSStringRef;  // toll-free the same object as a CFStringRef
+typedef struct PlatformURL* NSURLRef;        // toll-free the same object as a CFURLRef
+typedef struct PlatformClass* NSClassRef;    // a class object; it answers messages too
+typedef const struct PlatformSelectorRecord* SELRef;
 
 typedef signed char PlatformBOOL;  // BOOL
 typedef uint32_t PlatformUInteger; // NSUInteger
+
+// The window style mask bits the system reads and sets (NSWindowStyleMask).
+enum : uint32_t {
+  kPlatformStyleMaskBorderless = 0,
+  kPlatformStyleMaskTitled = 1u << 0,
+  kPlatformStyleMaskClosable = 1u << 1,
+  kPlatformStyleMaskMiniaturizable = 1u << 2,
+  kPlatformStyleMaskResizable = 1u << 3,
+  kPlatformStyleMaskTexturedBackground = 1u << 8,
+  kPlatformStyleMaskUnifiedTitleAndToolbar = 1u << 12,
+  // A titled window that can be closed, miniaturised and resized.
+  kPlatformStyleMaskStandard = kPlatformStyleMaskTitled | kPlatformStyleMaskClosable |
+                               kPlatformStyleMaskMiniaturizable | kPlatformStyleMaskResizable,
+};
 
 struct PlatformRect {  // NSRect: origin is the lower-left corner
   float x;
@@ -53,6 +72,10 @@ SELRef PlatformSelector(const char* name);
 
 // respondsToSelector:, sent to an instance or to a class object.
 PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector);
+// retain and release: one more, one less owned reference; nil answers nil and
+// does nothing.
+NSObjectRef NSObject_retain(NSObjectRef object);
+void NSObject_release(NSObjectRef object);
 // autorelease: hands the object to the current autorelease pool; nil answers nil.
 NSObjectRef NSObject_autorelease(NSObjectRef object);
 
@@ -86,6 +109,8 @@ NSURLRef NSURL_fileURLWithPath(NSStringRef path);
 NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context);
 // Whether the object is an instance of the class or of one of its subclasses.
 PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object);
+// (PlatformMatchedException, below, is the raised object as an NSException once
+// it has matched the NSException class.)
 // Raises the object to the next outer frame of the current thread.
 [[noreturn]] void PlatformExceptionThrow(NSObjectRef object);
 
@@ -138,6 +163,47 @@ NSMenuRef NSApplication_mainMenu(NSApplicationRef app);
 float NSMenu_menuBarHeight(NSMenuRef menu);
 
 }  // extern "C"
+
+// ---- The one widening, and the reference kinds -----------------------------
+
+template <typename Ref>
+struct IsPlatformObjectRef
+    : std::bool_constant<std::is_same_v<Ref, NSObjectRef> || std::is_same_v<Ref, NSWindowRef> ||
+                         std::is_same_v<Ref, NSScreenRef> || std::is_same_v<Ref, NSToolbarRef> ||
+                         std::is_same_v<Ref, NSMenuRef> || std::is_same_v<Ref, NSApplicationRef> ||
+                         std::is_same_v<Ref, NSExceptionRef> || std::is_same_v<Ref, NSStringRef> ||
+                         std::is_same_v<Ref, NSURLRef> || std::is_same_v<Ref, NSClassRef>> {};
+
+// Any kind of object as the plain object reference, for messages that every
+// object answers (respondsToSelector:, retain, release, autorelease).
+template <typename Ref>
+inline NSObjectRef PlatformAsObject(Ref ref) {
+  static_assert(IsPlatformObjectRef<Ref>::value, "not a reference to a platform object");
+  return reinterpret_cast<NSObjectRef>(ref);
+}
+
+// The object a frame caught, once PlatformExceptionMatch has found it to be an
+// NSException (or an instance of a subclass).
+inline NSExceptionRef PlatformMatchedException(NSObjectRef matched) {
+  return reinterpret_cast<NSExceptionRef>(matched);
+}
+
+// One kind of reference does not convert to another; only the widening does.
+static_assert(!std::is_convertible_v<NSToolbarRef, NSWindowRef>);
+static_assert(!std::is_convertible_v<NSWindowRef, NSToolbarRef>);
+static_assert(!std::is_convertible_v<NSStringRef, NSURLRef>);
+static_assert(!std::is_convertible_v<NSScreenRef, NSWindowRef>);
+static_assert(!std::is_convertible_v<NSObjectRef, NSWindowRef>);
+
+// A toolbar passed where a window is expected does not compile.
+template <typename Ref, typename = void>
+struct AcceptedAsWindow : std::false_type {};
+template <typename Ref>
+struct AcceptedAsWindow<Ref, std::void_t<decltype(NSWindow_frame(std::declval<Ref>()))>>
+    : std::true_type {};
+static_assert(AcceptedAsWindow<NSWindowRef>::value);
+static_assert(!AcceptedAsWindow<NSToolbarRef>::value);
+static_assert(!AcceptedAsWindow<NSObjectRef>::value);
 
 // ---- Core Foundation and the File Manager ---------------------------------
 
@@ -234,6 +300,20 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo,
 
 }  // extern "C"
 #endif
+
+// ---- Toll-free bridging ---------------------------------------------------
+
+// An NSString is the same object as a CFString, an NSURL the same as a CFURL.
+inline CFStringRef PlatformCFString(NSStringRef string) {
+  return reinterpret_cast<CFStringRef>(string);
+}
+inline NSStringRef PlatformNSString(CFStringRef string) {
+  return reinterpret_cast<NSStringRef>(const_cast<void*>(static_cast<const void*>(string)));
+}
+inline CFURLRef PlatformCFURL(NSURLRef url) { return reinterpret_cast<CFURLRef>(url); }
+inline NSURLRef PlatformNSURL(CFURLRef url) {
+  return reinterpret_cast<NSURLRef>(const_cast<void*>(static_cast<const void*>(url)));
+}
 
 static_assert(sizeof(PlatformRect) == 16);
 static_assert(sizeof(FSRef) == 80);

@@ -1,5 +1,6 @@
 #include "plugin/entry.h"
 
+#include "bridge/host_entry.h"
 #include "plugin/legacy.h"
 #include "plugin/module_rewrite.h"
 #include "plugin/tables.h"
@@ -81,13 +82,9 @@ extern "C" void REALPluginMain(REALResolver resolver) {
 
   if (RouteFor(rbversion_rbversion) == RegistrationRoute::ClassExtension) {
     RegisterWindowsClass();
-  } else {
-    BuildAndRegisterExtensionModule();
-  }
-
-  if (RouteFor(rbversion_rbversion) == RegistrationRoute::ClassExtension) {
     RegisterGlobalMethods();
   } else {
+    BuildAndRegisterExtensionModule();
     BuildAndRegisterGlobalsModule();
   }
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "bridge/host_entry.h"
+#include "plugin/rb_records.h"
 
 extern "C" {
 
@@ -21,18 +21,9 @@ __attribute__((visibility("default"))) void REALPluginMain(REALResolver resolver
 
 enum class RegistrationRoute { ClassExtension, Module };
 
-struct StartupChoice {
-  int32_t recordVersion;
-  RegistrationRoute route;
-};
-
 // The record version for a host version: the first threshold it reaches, else 9
 // (a missing version and one that is not a number included).
 int32_t RecordVersionFor(double hostVersion);
 // Class extension below 2013.0 and from 3000.0 on; modules in between and for a
 // host version that is not a number.
 RegistrationRoute RouteFor(double hostVersion);
-
-inline StartupChoice ChooseStartup(double hostVersion) {
-  return {RecordVersionFor(hostVersion), RouteFor(hostVersion)};
-}

@@ -7,10 +7,6 @@
 
 #include "plugin/rb_records.h"
 
-typedef REALwindowStruct* REALwindow;
-typedef REALfolderItemStruct* REALfolderItem;
-typedef REALstringStruct* REALstring;
-
 extern "C" {
 
 // Application-wide operations (window/frame/application.cpp)

@@ -17,6 +17,13 @@ struct REALwindowStruct;
 struct REALfolderItemStruct;
 struct REALstringStruct;
 typedef REALobjectStruct* REALobject;
+typedef REALwindowStruct* REALwindow;
+typedef REALfolderItemStruct* REALfolderItem;
+typedef REALstringStruct* REALstring;
+
+// The host's entry-point resolver, handed to REALPluginMain: the entry point of
+// that name, or null when the host has none.
+typedef void* (*REALResolver)(const char* entryName);
 
 typedef void (*REALproc)(void);
 

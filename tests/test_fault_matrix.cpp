@@ -61,7 +61,8 @@ std::vector<WindowSetup> Setups() {
   folded.toolbar = platform_control::ToolbarState::Hidden;
   folded.zoomed = true;
   folded.miniaturized = true;
-  folded.styleMask = 0x1109;
+  folded.styleMask = kPlatformStyleMaskUnifiedTitleAndToolbar | kPlatformStyleMaskTexturedBackground |
+                     kPlatformStyleMaskResizable | kPlatformStyleMaskTitled;
   return {{"ordinary", ordinary, 22.0f}, {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f}};
 }
 
@@ -154,17 +155,17 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       platform_control::WindowConfig config = setup.window;
       config.screen = screen_;
       window_ = platform_control::makeWindow(config);
-      receivers.list.push_back({"window", window_});
-      if (NSToolbarRef toolbar = NSWindow_toolbar(window_)) receivers.list.push_back({"toolbar", toolbar});
-      receivers.list.push_back({"screen", screen_});
+      receivers.list.push_back({"window", PlatformAsObject(window_)});
+      if (NSToolbarRef toolbar = NSWindow_toolbar(window_)) receivers.list.push_back({"toolbar", PlatformAsObject(toolbar)});
+      receivers.list.push_back({"screen", PlatformAsObject(screen_)});
       platform_control::setMainMenu(setup.menuBarHeight);
     } else {
       platform_control::setMainMenu(std::nullopt);
     }
     hostWindow_->handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(window_));
     NSApplicationRef app = platform_control::applicationObject();
-    receivers.list.push_back({"application", app});
-    if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", menu});
+    receivers.list.push_back({"application", PlatformAsObject(app)});
+    if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", PlatformAsObject(menu)});
     for (const auto& [name, object] : receivers.list) platform_control::clearMessageLog(object);
     platform_control::drainAutoreleasePool();
     platform_control::clearSystemLog();
@@ -451,7 +452,7 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
         SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
         ++windowFunctions;
         Receivers receivers = Prepare(setup, true);
-        const NSObjectRef window = receivers.find("window");
+        const NSWindowRef window = window_;
         const std::string before = platform_control::describeWindow(window);
         const Outcome outcome = Call(c, variant);
         EXPECT_TRUE(outcome.returned);

@@ -164,7 +164,7 @@ TEST_P(URLPathComponents, DeletingAndCopyingLastComponent) {
   const URLPathCase& c = GetParam();
   NSURLRef url = NSURL_fileURLWithPath(platform_control::makeString(c.path));
   ASSERT_NE(url, nullptr);
-  CFURLRef cfURL = reinterpret_cast<CFURLRef>(url);
+  CFURLRef cfURL = PlatformCFURL(url);
 
   CFURLRef parent = CFURLCreateCopyDeletingLastPathComponent(nullptr, cfURL);
   ASSERT_EQ(parent != nullptr, c.parent.has_value());
@@ -216,7 +216,7 @@ TEST_F(LiveObjectsBalanced, FSRefDesignatesTheCanonicalObject) {
 
   NSURLRef url = NSURL_fileURLWithPath(platform_control::makeString(file));
   FSRef fromURL;
-  ASSERT_TRUE(CFURLGetFSRef(reinterpret_cast<CFURLRef>(url), &fromURL));
+  ASSERT_TRUE(CFURLGetFSRef(PlatformCFURL(url), &fromURL));
   EXPECT_EQ(std::memcmp(&ref, &fromURL, sizeof ref), 0);
 
   CFURLRef back = CFURLCreateFromFSRef(nullptr, &ref);
@@ -227,7 +227,7 @@ TEST_F(LiveObjectsBalanced, FSRefDesignatesTheCanonicalObject) {
   CFRelease(back);
 
   NSURLRef missing = NSURL_fileURLWithPath(platform_control::makeString(dir_.path() + "/none"));
-  EXPECT_FALSE(CFURLGetFSRef(reinterpret_cast<CFURLRef>(missing), &fromURL));
+  EXPECT_FALSE(CFURLGetFSRef(PlatformCFURL(missing), &fromURL));
 }
 
 TEST_F(LiveObjectsBalanced, InvalidReferencesAreRefused) {

@@ -42,7 +42,7 @@ class BridgedException : public ::testing::TestWithParam<BridgeCase> {};
 
 TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
   PluginUnderHost plugin(Options());
-  NSWindowRef nsWindow = platform_control::makeWindow({});  // mask 0x000F: resizable
+  NSWindowRef nsWindow = platform_control::makeWindow({});  // the standard mask: resizable
   REALwindowStruct* window = plugin.window(nsWindow);
   auto getResizable = plugin.function<Getter>(kResizable);
   platform_control::raiseOnSend(nsWindow, "styleMask", GetParam().spec);
@@ -168,6 +168,57 @@ TEST(Companion, StyleMaskSetterConnectsThroughTheLookup) {
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
 }
 
+// CocoaInit runs once per call: at the guard's head, or only in the window lookup
+// for the style-mask setters and the transparency functions. With the companion
+// part missing, each run of it sends respondsToSelector: twice.
+struct InitCountCase {
+  const char* label;
+  void (*call)(PluginUnderHost& plugin, REALwindowStruct* window);
+  size_t respondsToSelector;
+};
+
+const InitCountCase kInitCountCases[] = {
+    {"ResizableGetterAtGuardAndLookup",
+     [](PluginUnderHost& p, REALwindowStruct* w) { p.function<Getter>(kResizable)(w); }, 4},
+    {"ResizableSetterInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) { p.setter<Setter>(kResizable)(w, 1); }, 2},
+    {"MenuBarHeightAtGuardOnly",
+     [](PluginUnderHost& p, REALwindowStruct*) { p.function<GlobalInteger>("MenuBarHeightQVR")(); }, 2},
+    {"AlphaGetterInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<float (*)(REALwindowStruct*)>("TransparencyQVR")(w);
+     }, 2},
+    {"AlphaSetterInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.setter<void (*)(REALwindowStruct*, float)>("TransparencyQVR")(w, 0.5f);
+     }, 2},
+    {"SetTransparencyInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<char (*)(REALwindowStruct*, int32_t)>("SetTransparencyQVR")(w, 51);
+     }, 2},
+    {"ClearTransparencyInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<void (*)(REALwindowStruct*)>("ClearTransparencyQVR")(w);
+     }, 2},
+    {"MakeTransparentInLookupOnly",
+     [](PluginUnderHost& p, REALwindowStruct* w) {
+       p.function<int32_t (*)(REALwindowStruct*)>("MakeTransparentQVR")(w);
+     }, 2},
+};
+
+class InitCount : public ::testing::TestWithParam<InitCountCase> {};
+
+TEST_P(InitCount, CocoaInitRunsWhereTheCallShapeSays) {
+  PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
+  REALwindowStruct* window = plugin.window(platform_control::makeWindow({}));
+  platform_control::clearMessageLog(platform_control::exceptionClass());
+  GetParam().call(plugin, window);
+  EXPECT_EQ(Count(ClassMessages(), "respondsToSelector:"), GetParam().respondsToSelector);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, InitCount, ::testing::ValuesIn(kInitCountCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
   PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Off));
   auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
@@ -251,7 +302,7 @@ TEST(HostEntries, WithoutPropertyReadThereIsNoWindowButTheCompanionIsConnected) 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   plugin.setter<Setter>(kResizable)(window, 0);
   EXPECT_TRUE(platform_control::selectorsSent(nsWindow).empty());
-  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
   // Asked again at each lookup, since a missing entry is stored as null.
   EXPECT_EQ(Count(plugin.host().resolverQuestions(), "REALGetPropValueInt"), 2u);
@@ -276,7 +327,9 @@ TEST_P(WindowHandle, GivesTheWindowOnlyForATrueAnswerWithAnAddress) {
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), GetParam().found ? 1 : 0);
   plugin.setter<Setter>(kResizable)(window, 0);
-  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, GetParam().found ? 0x0007u : 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask,
+            GetParam().found ? kPlatformStyleMaskStandard & ~kPlatformStyleMaskResizable
+                             : PlatformUInteger{kPlatformStyleMaskStandard});
   EXPECT_EQ(CallsNamed(plugin.host(), "REALGetPropValueInt"), 2u);
 }
 
@@ -290,7 +343,7 @@ TEST(WindowHandleLookup, AsksTheHostAfreshAtEveryCall) {
   PluginUnderHost plugin(Options());
   NSWindowRef first = platform_control::makeWindow({});
   platform_control::WindowConfig untitled;
-  untitled.styleMask = 0x0000;
+  untitled.styleMask = kPlatformStyleMaskBorderless;
   NSWindowRef second = platform_control::makeWindow(untitled);
   REALwindowStruct* window = plugin.window(first);
   auto getResizable = plugin.function<Getter>(kResizable);

@@ -406,8 +406,8 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
   SELRef instances = PlatformSelector("GetInstancesDictionaryQVR");
   {
     auto host = LoadPlugin(NumberHost(2013.04));
-    ASSERT_TRUE(NSObject_respondsToSelector(cls, make));
-    ASSERT_TRUE(NSObject_respondsToSelector(cls, PlatformSelector("PrepareNSExceptionQVR")));
+    ASSERT_TRUE(NSObject_respondsToSelector(PlatformAsObject(cls), make));
+    ASSERT_TRUE(NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector("PrepareNSExceptionQVR")));
     EXPECT_NE(NSException_GetInstancesDictionaryQVR(), nullptr);
     NSExceptionRef ns = platform_control::makeException({platform_control::RaiseKind::Subclass, "NSRangeException",
                                                 "out of range", std::nullopt});
@@ -419,12 +419,12 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
     EXPECT_EQ(exception->reason, "out of range");
     EXPECT_EQ(exception->references, 1);
   }
-  EXPECT_FALSE(NSObject_respondsToSelector(cls, make));
+  EXPECT_FALSE(NSObject_respondsToSelector(PlatformAsObject(cls), make));
   {
     HostOptions options = NumberHost(2013.04);
     options.companion = HostOptions::Companion::Nil;
     auto host = LoadPlugin(options);
-    ASSERT_TRUE(NSObject_respondsToSelector(cls, make));
+    ASSERT_TRUE(NSObject_respondsToSelector(PlatformAsObject(cls), make));
     EXPECT_EQ(NSException_GetInstancesDictionaryQVR(), nullptr);
     EXPECT_EQ(NSException_NewNSExceptionQVR(platform_control::makeException({})), nullptr);
     EXPECT_EQ(host->objects().liveCount(), 0u);
@@ -433,8 +433,8 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
     HostOptions options = NumberHost(2013.04);
     options.companion = HostOptions::Companion::Off;
     auto host = LoadPlugin(options);
-    EXPECT_FALSE(NSObject_respondsToSelector(cls, make));
-    EXPECT_FALSE(NSObject_respondsToSelector(cls, instances));
+    EXPECT_FALSE(NSObject_respondsToSelector(PlatformAsObject(cls), make));
+    EXPECT_FALSE(NSObject_respondsToSelector(PlatformAsObject(cls), instances));
   }
   platform_control::drainAutoreleasePool();
 }

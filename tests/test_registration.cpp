@@ -308,9 +308,8 @@ const VersionCase kVersionCases[] = {
 class VersionTableTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionTableTest, ChoosesRecordVersionAndRoute) {
-  StartupChoice choice = ChooseStartup(GetParam().hostVersion);
-  EXPECT_EQ(choice.recordVersion, GetParam().recordVersion);
-  EXPECT_EQ(choice.route, GetParam().route);
+  EXPECT_EQ(RecordVersionFor(GetParam().hostVersion), GetParam().recordVersion);
+  EXPECT_EQ(RouteFor(GetParam().hostVersion), GetParam().route);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, VersionTableTest, ::testing::ValuesIn(kVersionCases),

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/control.h"
+#include "platform/scoped_ref.h"
 
 using namespace platform_control;
 
@@ -125,7 +126,7 @@ const LogCase kLogCases[] = {
     {[](NSWindowRef w) { NSWindow_setAlphaValue(w, 0.1f); }, "setAlphaValue:", "0.1"},
     {[](NSWindowRef w) { NSWindow_setRepresentedFilename(w, makeString("/tmp/a b")); },
      "setRepresentedFilename:", "/tmp/a b"},
-    {[](NSWindowRef w) { NSObject_respondsToSelector(w, PlatformSelector("backingScaleFactor")); },
+    {[](NSWindowRef w) { NSObject_respondsToSelector(PlatformAsObject(w), PlatformSelector("backingScaleFactor")); },
      "respondsToSelector:", "backingScaleFactor"},
 };
 
@@ -191,9 +192,11 @@ TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {
               RaiseSpec{.name = "NSRangeException", .reason = "bad", .userInfo = "{k = v;}"});
   NSObjectRef raised = tryRun([&] { NSWindow_frame(window); });
   ASSERT_NE(raised, nullptr);
-  EXPECT_EQ(stringValue(NSException_name(raised)), "NSRangeException");
-  EXPECT_EQ(stringValue(NSException_reason(raised)), "bad");
-  PlatformLog("%@", NSException_userInfo(raised));
+  ASSERT_EQ(PlatformExceptionMatch(NSException_class(), raised), 1);
+  const NSExceptionRef exception = PlatformMatchedException(raised);
+  EXPECT_EQ(stringValue(NSException_name(exception)), "NSRangeException");
+  EXPECT_EQ(stringValue(NSException_reason(exception)), "bad");
+  PlatformLog("%@", NSException_userInfo(exception));
   EXPECT_EQ(systemLog(), std::vector<std::string>{"{k = v;}"});
 }
 
@@ -211,19 +214,19 @@ TEST_F(StandinTest, LanguageExceptionsPassThroughAndLeaveTheFrame) {
   uncaught = nullptr;
   setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw Marker{}; });
   NSExceptionRef e = makeException({});
-  EXPECT_THROW(PlatformExceptionThrow(e), Marker);
-  EXPECT_EQ(uncaught, e);
+  EXPECT_THROW(PlatformExceptionThrow(PlatformAsObject(e)), Marker);
+  EXPECT_EQ(uncaught, PlatformAsObject(e));
 }
 
 TEST_F(StandinTest, NestedFrameRethrowReachesTheOuterFrame) {
   NSExceptionRef e = makeException({});
   NSObjectRef inner = nullptr;
   NSObjectRef outer = tryRun([&] {
-    inner = tryRun([&] { PlatformExceptionThrow(e); });
+    inner = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(e)); });
     PlatformExceptionThrow(inner);
   });
-  EXPECT_EQ(inner, e);
-  EXPECT_EQ(outer, e);
+  EXPECT_EQ(inner, PlatformAsObject(e));
+  EXPECT_EQ(outer, PlatformAsObject(e));
 }
 
 TEST_F(StandinTest, FramesBelongToTheirThread) {
@@ -234,14 +237,14 @@ TEST_F(StandinTest, FramesBelongToTheirThread) {
   NSObjectRef caught = tryRun([&] {
     std::thread other([&] {
       try {
-        PlatformExceptionThrow(e);
+        PlatformExceptionThrow(PlatformAsObject(e));
       } catch (int) {
       }
     });
     other.join();
   });
   EXPECT_EQ(caught, nullptr);  // the main thread's frame did not catch it
-  EXPECT_EQ(uncaught, e);
+  EXPECT_EQ(uncaught, PlatformAsObject(e));
 }
 
 struct MatchCase {
@@ -256,12 +259,12 @@ TEST_F(StandinTest, MatchAcceptsTheClassAndSubclassesOnly) {
                              {RaiseKind::Foreign, 0, true}};
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
-    NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(makeException({.kind = c.kind})); });
+    NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(makeException({.kind = c.kind}))); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(PlatformExceptionMatch(NSException_class(), raised), c.matchesNSException);
     EXPECT_EQ(isForeignObject(raised), c.foreign);
   }
-  EXPECT_EQ(PlatformExceptionMatch(NSException_class(), NSException_class()), 0);
+  EXPECT_EQ(PlatformExceptionMatch(NSException_class(), PlatformAsObject(NSException_class())), 0);
   EXPECT_EQ(PlatformExceptionMatch(NSException_class(), nullptr), 0);
 }
 
@@ -271,8 +274,8 @@ TEST_F(StandinTest, WindowWithoutBackingScaleFactorDeclinesAndRaisesWhenSentIt) 
   NSWindowRef old = makeWindow({.backingScaleFactor = std::nullopt});
   NSWindowRef retina = makeWindow({.backingScaleFactor = 2.0f});
   SELRef selector = PlatformSelector("backingScaleFactor");
-  EXPECT_EQ(NSObject_respondsToSelector(old, selector), 0);
-  EXPECT_EQ(NSObject_respondsToSelector(retina, selector), 1);
+  EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(old), selector), 0);
+  EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(retina), selector), 1);
   EXPECT_EQ(NSWindow_backingScaleFactor(retina), 2.0f);
   NSObjectRef raised = tryRun([&] { NSWindow_backingScaleFactor(old); });
   EXPECT_EQ(exceptionName(raised), "NSInvalidArgumentException");
@@ -284,19 +287,19 @@ TEST_F(StandinTest, CompanionMessagesDispatchToAddedClassMethods) {
   NSClassRef cls = NSException_class();
   SELRef selector = PlatformSelector("NewNSExceptionQVR:");
   NSExceptionRef e = makeException({});
-  EXPECT_EQ(NSObject_respondsToSelector(cls, selector), 0);
+  EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(cls), selector), 0);
   NSObjectRef raised = tryRun([&] { NSException_NewNSExceptionQVR(e); });
   EXPECT_EQ(exceptionName(raised), "NSInvalidArgumentException");
 
   addClassMethod(cls, "NewNSExceptionQVR:", echoArgument);
-  EXPECT_EQ(NSObject_respondsToSelector(cls, selector), 1);
+  EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(cls), selector), 1);
   EXPECT_EQ(NSException_NewNSExceptionQVR(e), static_cast<void*>(e));
   EXPECT_EQ(selectorsSent(cls), (std::vector<std::string>{"respondsToSelector:",
                                                           "NewNSExceptionQVR:",
                                                           "respondsToSelector:",
                                                           "NewNSExceptionQVR:"}));
   reset();
-  EXPECT_EQ(NSObject_respondsToSelector(cls, selector), 0);
+  EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(cls), selector), 0);
 }
 
 // ---- Rect conversion ----
@@ -309,8 +312,8 @@ struct RectCase {
 
 TEST_F(StandinTest, ContentAndFrameRectsDifferByTheTitleBarOfTitledWindows) {
   const RectCase cases[] = {
-      {0x000F, {100, 200, 500, 400}, {100, 200, 500, 400 - kTitleBarHeight}},
-      {0x0001, {-5.5f, 0, 10, 22}, {-5.5f, 0, 10, 0}},
+      {kPlatformStyleMaskStandard, {100, 200, 500, 400}, {100, 200, 500, 400 - kTitleBarHeight}},
+      {kPlatformStyleMaskTitled, {-5.5f, 0, 10, 22}, {-5.5f, 0, 10, 0}},
       {0x000E, {100, 200, 500, 400}, {100, 200, 500, 400}},
       {0x0000, {0, 0, 0, 0}, {0, 0, 0, 0}},
   };
@@ -344,13 +347,102 @@ TEST_F(StandinTest, LiveObjectsReturnToBaselineAfterDrain) {
   NSWindow_setRepresentedFilename(window, makeString("/a"));
   NSWindow_representedFilename(window);
   NSURL_fileURLWithPath(makeString("/b"));
-  NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(makeException({.userInfo = "x"})); });
+  NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(makeException({.userInfo = "x"}))); });
   EXPECT_EQ(exceptionReason(raised), "injected");  // alive after extraction, until the drain
   EXPECT_GT(liveObjectCount(), baseline);
   drainAutoreleasePool();
   EXPECT_EQ(liveObjectCount(), baseline);
   reset();
   EXPECT_EQ(liveObjectCount(), baseline - 2);  // the window and its toolbar
+}
+
+// ---- Scoped references, for both kinds of object ----
+
+const UniChar kLetter[] = {u'a'};
+
+// A string owned by the caller (+1, not in the pool) and one that is only borrowed
+// (autoreleased), of each kind.
+struct CFKind {
+  using Ref = CFStringRef;
+  using Scoped = platform::ScopedCFTypeRef<CFStringRef>;
+  static Ref owned() { return CFStringCreateWithCharacters(kCFAllocatorDefault, kLetter, 1); }
+  static Ref borrowed() {
+    const CFStringRef string = owned();
+    NSObject_autorelease(PlatformAsObject(PlatformNSString(string)));
+    return string;
+  }
+  static void give(Ref ref) { CFRelease(ref); }
+};
+
+struct NSKind {
+  using Ref = NSStringRef;
+  using Scoped = platform::ScopedNSObject<NSStringRef>;
+  static Ref owned() {  // the pool's share goes at the next drain
+    const NSStringRef string = makeString("a");
+    NSObject_retain(PlatformAsObject(string));
+    return string;
+  }
+  static Ref borrowed() { return makeString("a"); }
+  static void give(Ref ref) { NSObject_release(PlatformAsObject(ref)); }
+};
+
+template <typename Kind>
+class ScopedRefTest : public StandinTest {};
+
+using Kinds = ::testing::Types<CFKind, NSKind>;
+TYPED_TEST_SUITE(ScopedRefTest, Kinds);
+
+TYPED_TEST(ScopedRefTest, AssumedReferenceIsReleasedAtScopeEnd) {
+  const int32_t baseline = liveObjectCount();
+  {
+    typename TypeParam::Scoped held(TypeParam::owned());
+    drainAutoreleasePool();
+    EXPECT_TRUE(held);
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+TYPED_TEST(ScopedRefTest, RetainedReferenceOutlivesThePoolAndNotTheHolder) {
+  const int32_t baseline = liveObjectCount();
+  {
+    typename TypeParam::Scoped held(TypeParam::borrowed(), platform::OwnershipPolicy::kRetain);
+    drainAutoreleasePool();
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+TYPED_TEST(ScopedRefTest, ReleaseHandsTheReferenceOn) {
+  const int32_t baseline = liveObjectCount();
+  typename TypeParam::Ref ref;
+  {
+    typename TypeParam::Scoped held(TypeParam::owned());
+    ref = held.release();
+    EXPECT_FALSE(held);
+  }
+  drainAutoreleasePool();
+  EXPECT_EQ(liveObjectCount(), baseline + 1);
+  TypeParam::give(ref);
+  EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+TYPED_TEST(ScopedRefTest, InitializeIntoTakesAnOutParameterAndResetReleasesTheOld) {
+  const int32_t baseline = liveObjectCount();
+  {
+    typename TypeParam::Scoped held;
+    *held.InitializeInto() = TypeParam::owned();  // as a Create function writes it
+    drainAutoreleasePool();
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+    held.reset(TypeParam::owned());
+    drainAutoreleasePool();
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+    typename TypeParam::Scoped moved(std::move(held));
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ class Feature : public ::testing::TestWithParam<Route> {
   W window(NSWindowRef ns) { return plugin_->window(ns); }
   W noWindow() { return plugin_->window(nullptr, "no NSWindow"); }
 
-  void raiseOn(NSObjectRef target, const char* selector) {
+  template <typename Ref>
+  void raiseOn(Ref target, const char* selector) {
     platform_control::raiseOnSend(target, selector, platform_control::RaiseSpec{});
   }
   // Exactly the bridged exceptions so far, each logged once and raised once; the
@@ -66,7 +67,8 @@ class Feature : public ::testing::TestWithParam<Route> {
     EXPECT_EQ(plugin_->host().objects().liveCount(hostsim::HostObject::Kind::Exception), 0u);
     platform_control::clearSystemLog();
   }
-  platform_control::Message lastMessage(NSObjectRef object) {
+  template <typename Ref>
+  platform_control::Message lastMessage(Ref object) {
     auto log = platform_control::messageLog(object);
     return log.empty() ? platform_control::Message{"(none)", ""} : log.back();
   }
@@ -89,6 +91,8 @@ struct StyleCase {
   bool inverted;
 };
 
+// The bits as AppKit numbers them, spelled out here so that a wrong name in the
+// seam shows.
 const StyleCase kStyleCases[] = {
     {"HasNoTitleBarQVR", 0x0001, true},  {"HasCloseBoxQVR", 0x0002, false},
     {"HasCollapseBoxQVR", 0x0004, false}, {"IsResizableQVR", 0x0008, false},
@@ -134,7 +138,7 @@ TEST_P(StyleMask, SendsSetStyleMaskEvenWhenUnchanged) {
   for (const StyleCase& c : kStyleCases) {
     SCOPED_TRACE(c.property);
     platform_control::WindowConfig config;
-    config.styleMask = 0x000F;
+    config.styleMask = kPlatformStyleMaskStandard;
     NSWindowRef ns = nsWindow(config);
     W w = window(ns);
     const char current = get(c.property)(w);
@@ -146,12 +150,12 @@ TEST_P(StyleMask, SendsSetStyleMaskEvenWhenUnchanged) {
 }
 
 TEST_P(StyleMask, NoTitleBarClearsAndRestoresTheTitledBit) {
-  NSWindowRef ns = nsWindow();  // 0x000F
+  NSWindowRef ns = nsWindow();  // the standard mask
   W w = window(ns);
   set("HasNoTitleBarQVR")(w, 1);
   EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Eu);
   set("HasNoTitleBarQVR")(w, 0);
-  EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Fu);
+  EXPECT_EQ(platform_control::windowState(ns).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
 }
 
 TEST_P(StyleMask, WithoutAWindowOnlyTheInvertedPropertyReadsTrue) {
@@ -176,7 +180,7 @@ TEST_P(StyleMask, ExceptionGivesTheNeutralResultAndLeavesTheMask) {
     raiseOn(ns, "setStyleMask:");
     set(c.property)(w, flipped);
     expectBridged(1);
-    EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Fu);
+    EXPECT_EQ(platform_control::windowState(ns).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
   }
 }
 
@@ -552,9 +556,9 @@ TEST_P(WindowState, CollapseMiniaturisesOrBringsBackOnlyWhenTheStateDiffers) {
 
 TEST_P(WindowState, CollapsableIsTheMiniaturisableBit) {
   platform_control::WindowConfig config;
-  config.styleMask = 0x000F;
+  config.styleMask = kPlatformStyleMaskStandard;
   EXPECT_EQ(get("CollapsableQVR")(window(nsWindow(config))), 1);
-  config.styleMask = 0x000B;
+  config.styleMask = kPlatformStyleMaskStandard & ~kPlatformStyleMaskMiniaturizable;
   NSWindowRef plain = nsWindow(config);
   EXPECT_EQ(get("CollapsableQVR")(window(plain)), 0);
   set("CollapsedQVR")(window(plain), 1);  // AppKit decides; the request is still made

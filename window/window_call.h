@@ -1,25 +1,48 @@
-// How a window feature runs its AppKit messages: under the call guard, with the
-// NSWindow looked up inside the guard, and the result written only once the
-// messages have returned, so that a bridged exception leaves the neutral result.
+// How a feature runs its AppKit messages: under the call guard, with the NSWindow
+// looked up inside the guard, and the result written only once the messages have
+// returned, so that a bridged exception leaves the neutral result.
 #pragma once
 
 #include <cstdint>
 
 #include "bridge/cocoa_guard.h"
+#include "bridge/window_lookup.h"
 #include "plugin/plugin_functions.h"
+
+// Where CocoaInit runs: at the head of the guard, before its frame (every feature
+// but two), or only in the window lookup inside the frame (the style-mask setters
+// and the transparency functions), so that it runs once per call.
+enum class InitAt { Guard, Lookup };
+
+template <InitAt At, typename Body>
+inline void RunGuarded(Body&& body) {
+  if constexpr (At == InitAt::Guard) {
+    CocoaGuarded(body);
+  } else {
+    CocoaGuardedWithoutInit(body);
+  }
+}
 
 // body(NSWindowRef) answers the result; the lookup may give nil and the body
 // decides what a missing window means.
-template <typename R, typename Body>
+template <InitAt At = InitAt::Guard, typename R, typename Body>
 inline R GuardedWindowResult(REALwindow window, R neutral, Body&& body) {
   R result = neutral;
-  CocoaGuarded([&] { result = body(REALGetWindowHandleNSWindow(window)); });
+  RunGuarded<At>([&] { result = body(REALGetWindowHandleNSWindow(window)); });
   return result;
 }
 
-template <typename Body>
+template <InitAt At = InitAt::Guard, typename Body>
 inline void GuardedWindowCall(REALwindow window, Body&& body) {
-  CocoaGuarded([&] { body(REALGetWindowHandleNSWindow(window)); });
+  RunGuarded<At>([&] { body(REALGetWindowHandleNSWindow(window)); });
+}
+
+// The application-wide form: body() answers the result and no window is looked up.
+template <typename R, typename Body>
+inline R GuardedResult(R neutral, Body&& body) {
+  R result = neutral;
+  CocoaGuarded([&] { result = body(); });
+  return result;
 }
 
 // A host Boolean going out: 0 or 1.

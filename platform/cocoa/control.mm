@@ -14,6 +14,7 @@
 #include "platform/cocoa/appkit_messages.h"
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/control.h"
+#include "platform/scoped_ref.h"
 
 namespace cocoa {
 std::vector<std::string> LogEntries();
@@ -58,7 +59,10 @@ using namespace cocoa;
 
 namespace {
 
-std::vector<NSWindow*> gWindows;       // made by makeWindow, retained
+// Made by makeWindow, each held by one owned reference. Lives for the process, so
+// that no window is released while the process exits.
+std::vector<platform::ScopedNSObject<NSWindowRef>>& gWindows =
+    *new std::vector<platform::ScopedNSObject<NSWindowRef>>;
 QVRToolbarDelegate* gToolbarDelegate;  // lives for the process
 
 // ---- Run-time class methods ----
@@ -139,7 +143,7 @@ const char* ToolbarText(platform_control::ToolbarState state) {
 
 std::vector<NSRect> Frames() {
   std::vector<NSRect> frames;
-  for (NSWindow* window : gWindows) frames.push_back([window frame]);
+  for (const auto& window : gWindows) frames.push_back([(NSWindow*)Obj(window.get()) frame]);
   return frames;
 }
 
@@ -210,7 +214,7 @@ void EnsureApplication() {
 }
 
 void ResetAppKit() {
-  while (!gWindows.empty()) platform_control::destroyWindow(Ref(gWindows.back()));
+  while (!gWindows.empty()) platform_control::destroyWindow(gWindows.back().get());
   if (NSApp != nil) platform_control::setMainMenu(std::nullopt);
 }
 
@@ -260,7 +264,7 @@ NSWindowRef makeWindow(const WindowConfig& config) {
   [window orderFront:nil];
   if (config.zoomed) [window zoom:nil];
   if (config.miniaturized) [window miniaturize:nil];
-  gWindows.push_back(window);
+  gWindows.emplace_back(Ref(window));  // the reference alloc gave
   return Ref(window);
 }
 
@@ -268,10 +272,9 @@ void destroyWindow(NSWindowRef ref) {
   NSWindow* window = WindowOf(ref);
   if (window == nil) return;
   for (auto it = gWindows.begin(); it != gWindows.end(); ++it) {
-    if (*it != window) continue;
-    gWindows.erase(it);
+    if (it->get() != ref) continue;
     [window close];
-    [window release];
+    gWindows.erase(it);  // releases the window
     return;
   }
 }
@@ -337,7 +340,7 @@ void setMainMenu(std::optional<float> menuBarHeight) {
 std::vector<Message> messageLog(NSObjectRef) { Unavailable("a message log"); }
 void clearMessageLog(NSObjectRef) {}  // nothing is recorded, so nothing to clear
 std::vector<std::string> selectorsSent(NSObjectRef) { Unavailable("a message log"); }
-NSObjectRef applicationObject() { return Ref(NSApp); }
+NSApplicationRef applicationObject() { return Ref(NSApp); }
 NSClassRef exceptionClass() { return Ref([NSException class]); }
 
 void raiseOnSend(NSObjectRef, const std::string&, const RaiseSpec&, int) {
@@ -434,7 +437,7 @@ extern "C" {
 __attribute__((visibility("default"))) void CocoaFlushDisplay(void) {
   EnsureApplication();
   Settle();
-  for (NSWindow* window : gWindows) [window display];
+  for (const auto& window : gWindows) [(NSWindow*)Obj(window.get()) display];
   Settle();
   DrainPool();
 }

@@ -10,8 +10,11 @@
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/common/fsref_registry.h"
 #include "platform/control.h"
+#include "platform/scoped_ref.h"
 
 using namespace cocoa;
+using platform::OwnershipPolicy;
+using platform::ScopedCFTypeRef;
 
 namespace {
 
@@ -24,12 +27,15 @@ std::u16string NameUnits(const std::string& utf8) {
   return units;
 }
 
-NSString* AsString(CFStringRef string) { return (NSString*)string; }
-NSURL* AsURL(CFURLRef url) { return (NSURL*)url; }
+NSString* AsString(CFStringRef string) { return (NSString*)Obj(PlatformNSString(string)); }
+NSURL* AsURL(CFURLRef url) { return (NSURL*)Obj(PlatformNSURL(url)); }
 CFURLRef NewFileURL(NSString* path) {
-  return path != nil ? (CFURLRef)[[NSURL alloc] initFileURLWithPath:path] : nullptr;
+  return path != nil ? PlatformCFURL(Ref([[NSURL alloc] initFileURLWithPath:path])) : nullptr;
 }
-CFStringRef Owned(NSString* string) { return (CFStringRef)[string retain]; }
+// The result of a Copy function: a reference of the caller's own.
+CFStringRef Owned(NSString* string) {
+  return ScopedCFTypeRef<CFStringRef>(PlatformCFString(Ref(string)), OwnershipPolicy::kRetain).release();
+}
 
 }  // namespace
 
@@ -40,8 +46,9 @@ void CFRelease(CFTypeRef object) { [(id)object release]; }
 
 CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
   if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
-  return (CFStringRef)[[NSString alloc] initWithCharacters:reinterpret_cast<const unichar*>(chars)
-                                                    length:(NSUInteger)numChars];
+  NSString* string = [[NSString alloc] initWithCharacters:reinterpret_cast<const unichar*>(chars)
+                                                   length:(NSUInteger)numChars];
+  return PlatformCFString(Ref(string));
 }
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {

@@ -86,6 +86,10 @@ PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector) 
   return [object respondsToSelector:sel] ? 1 : 0;
 }
 
+NSObjectRef NSObject_retain(NSObjectRef object) { return Ref([Obj(object) retain]); }
+
+void NSObject_release(NSObjectRef object) { [Obj(object) release]; }
+
 NSObjectRef NSObject_autorelease(NSObjectRef object) {
   EnsurePool();
   return Ref([Obj(object) autorelease]);

@@ -44,31 +44,31 @@ Class* menuClass() {
   return c;
 }
 
-struct ScreenObject : PlatformObject {
+struct ScreenObject : PlatformScreen {
   explicit ScreenObject(const ScreenConfig& config)
-      : PlatformObject(screenClass()), frame(config.frame), visibleFrame(config.visibleFrame) {}
+      : PlatformScreen(screenClass()), frame(config.frame), visibleFrame(config.visibleFrame) {}
   PlatformRect frame;
   PlatformRect visibleFrame;
 };
 
-struct ToolbarObject : PlatformObject {
-  explicit ToolbarObject(bool shown) : PlatformObject(toolbarClass()), visible(shown) {}
+struct ToolbarObject : PlatformToolbar {
+  explicit ToolbarObject(bool shown) : PlatformToolbar(toolbarClass()), visible(shown) {}
   bool visible;
 };
 
-struct MenuObject : PlatformObject {
-  MenuObject() : PlatformObject(menuClass()) {}
+struct MenuObject : PlatformMenu {
+  MenuObject() : PlatformMenu(menuClass()) {}
   float menuBarHeight = 0;
 };
 
-struct ApplicationObject : PlatformObject {
-  ApplicationObject() : PlatformObject(applicationClass()) {}
+struct ApplicationObject : PlatformApplication {
+  ApplicationObject() : PlatformApplication(applicationClass()) {}
   MenuObject* mainMenu = nullptr;
 };
 
-struct WindowObject : PlatformObject {
+struct WindowObject : PlatformWindow {
   explicit WindowObject(const WindowConfig& config)
-      : PlatformObject(windowClass()),
+      : PlatformWindow(windowClass()),
         frame(config.frame),
         styleMask(config.styleMask),
         screen(dynamic_cast<ScreenObject*>(config.screen)),
@@ -145,7 +145,7 @@ void setFlag(NSWindowRef window, const char* selector, bool WindowObject::*flag,
 }
 
 float titleBarHeight(const WindowObject* window) {
-  return (window->styleMask & 0x1) != 0 ? kTitleBarHeight : 0.0f;
+  return (window->styleMask & kPlatformStyleMaskTitled) != 0 ? kTitleBarHeight : 0.0f;
 }
 
 const char* toolbarText(ToolbarState state) {
@@ -207,7 +207,7 @@ void setMainMenu(std::optional<float> menuBarHeight) {
   application()->mainMenu = menuBarHeight ? mainMenuObject() : nullptr;
 }
 
-NSObjectRef applicationObject() { return application(); }
+NSApplicationRef applicationObject() { return application(); }
 
 void resetAppKit() {
   while (!gWindows.empty()) destroyWindow(gWindows.back());

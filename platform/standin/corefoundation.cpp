@@ -26,8 +26,8 @@ PlatformObject* Checked(CFTypeRef object, const char* function) {
   return const_cast<PlatformObject*>(static_cast<const PlatformObject*>(object));
 }
 
-CFStringRef AsCF(StringObject* string) { return reinterpret_cast<CFStringRef>(string); }
-CFURLRef AsCF(URLObject* url) { return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(url)); }
+CFStringRef AsCF(StringObject* string) { return PlatformCFString(string); }
+CFURLRef AsCF(URLObject* url) { return PlatformCFURL(url); }
 
 const icu::Normalizer2* NormalizerFor(CFStringNormalizationForm form, UErrorCode& status) {
   switch (form) {

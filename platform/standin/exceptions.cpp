@@ -59,7 +59,7 @@ ExceptionObject* exceptionReceiving(NSExceptionRef receiver, const char* selecto
 
 ExceptionObject::ExceptionObject(Class* cls, PlatformObject* name, PlatformObject* reason,
                                  PlatformObject* userInfo)
-    : PlatformObject(cls), name(name), reason(reason), userInfo(userInfo) {}
+    : PlatformException(cls), name(name), reason(reason), userInfo(userInfo) {}
 
 ExceptionObject::~ExceptionObject() {
   release(name);
@@ -92,7 +92,7 @@ NSExceptionRef makeException(const RaiseSpec& spec) {
                                  userInfo);
   }
   autorelease(object);
-  return object;
+  return refTo<NSExceptionRef>(object);
 }
 
 bool isForeignObject(NSObjectRef object) {
@@ -113,7 +113,7 @@ void setUncaughtHandler(UncaughtHandler handler) {
   gUncaughtHandler = handler ? handler : defaultUncaughtHandler;
 }
 
-NSClassRef exceptionClass() { return nsExceptionClass()->object; }
+NSClassRef exceptionClass() { return refTo<NSClassRef>(nsExceptionClass()->object); }
 
 }  // namespace platform_control
 
@@ -121,16 +121,16 @@ using namespace platform_control;
 
 extern "C" {
 
-NSClassRef NSException_class(void) { return nsExceptionClass()->object; }
+NSClassRef NSException_class(void) { return refTo<NSClassRef>(nsExceptionClass()->object); }
 
 NSStringRef NSException_name(NSExceptionRef exception) {
   ExceptionObject* e = exceptionReceiving(exception, "name");
-  return e ? e->name : nullptr;
+  return e ? refTo<NSStringRef>(e->name) : nullptr;
 }
 
 NSStringRef NSException_reason(NSExceptionRef exception) {
   ExceptionObject* e = exceptionReceiving(exception, "reason");
-  return e ? e->reason : nullptr;
+  return e ? refTo<NSStringRef>(e->reason) : nullptr;
 }
 
 NSObjectRef NSException_userInfo(NSExceptionRef exception) {

@@ -14,7 +14,7 @@ extern "C" {
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
   std::optional<std::string> path = platform_control::pathForFSRef(ref);
   if (!path) return nullptr;
-  return reinterpret_cast<CFURLRef>(static_cast<PlatformObject*>(platform_control::newURL(*path)));
+  return PlatformCFURL(platform_control::newURL(*path));
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {

@@ -10,10 +10,10 @@
 #include "platform/standin/internal.h"
 #include "platform/standin/strings.h"
 
-struct PlatformSelector {
+struct PlatformSelectorRecord {
   std::string name;
 };
-using SelectorRecord = struct PlatformSelector;
+using SelectorRecord = PlatformSelectorRecord;
 
 namespace platform_control {
 namespace {
@@ -203,6 +203,16 @@ SELRef PlatformSelector(const char* name) {
 PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector) {
   if (!send(receiver, "respondsToSelector:", selector)) return 0;
   return receiver->respondsTo(selectorName(selector)) ? 1 : 0;
+}
+
+NSObjectRef NSObject_retain(NSObjectRef object) {
+  if (!send(object, "retain")) return nullptr;
+  retain(object);
+  return object;
+}
+
+void NSObject_release(NSObjectRef object) {
+  if (send(object, "release")) release(object);
 }
 
 NSObjectRef NSObject_autorelease(NSObjectRef object) {

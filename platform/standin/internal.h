@@ -8,7 +8,7 @@
 namespace platform_control {
 
 // NSException and the objects that can be raised.
-struct ExceptionObject : PlatformObject {
+struct ExceptionObject : PlatformException {
   ExceptionObject(Class* cls, PlatformObject* name, PlatformObject* reason,
                   PlatformObject* userInfo);
   ~ExceptionObject() override;

@@ -98,7 +98,7 @@ Class* objectClass() {
   return c;
 }
 
-ClassObject::ClassObject(Class* represented) : PlatformObject(metaClass()), represents(represented) {}
+ClassObject::ClassObject(Class* represented) : PlatformClass(metaClass()), represents(represented) {}
 
 std::string ClassObject::description() const { return represents->name; }
 

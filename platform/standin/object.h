@@ -55,11 +55,23 @@ struct PlatformObject {
   std::vector<platform_control::MessageRecord> messages;
 };
 
+// The seam's kinds of reference, completed here: each is a stand-in object, and
+// the stand-in's objects of that kind derive from it.
+struct PlatformWindow : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformScreen : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformToolbar : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformMenu : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformApplication : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformException : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformString : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformURL : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformClass : PlatformObject { using PlatformObject::PlatformObject; };
+
 namespace platform_control {
 
 // A class object: the receiver of class messages (respondsToSelector: answers for
 // the class methods of the class and its superclasses).
-struct ClassObject : PlatformObject {
+struct ClassObject : PlatformClass {
   explicit ClassObject(Class* represented);
   std::string description() const override;
   bool respondsTo(const std::string& selector) const override;
@@ -69,6 +81,14 @@ struct ClassObject : PlatformObject {
 }  // namespace platform_control
 
 namespace platform_control {
+
+// Any stand-in object as a reference of the seam's kind Ref. An object of another
+// class is taken as it comes: the messages it receives then raise unrecognised
+// selector, as they do on the platform.
+template <typename Ref>
+Ref refTo(PlatformObject* object) {
+  return reinterpret_cast<Ref>(object);
+}
 
 Class* classNamed(const std::string& name);  // null when unknown
 Class* defineClass(const std::string& name, Class* superclass,

@@ -9,17 +9,17 @@
 #include "platform/standin/object.h"
 
 // NSString / CFString: UTF-16 code units, as the platform keeps them.
-struct StringObject : PlatformObject {
+struct StringObject : PlatformString {
   StringObject(platform_control::Class* cls, std::u16string text)
-      : PlatformObject(cls), units(std::move(text)) {}
+      : PlatformString(cls), units(std::move(text)) {}
   std::string description() const override;  // the text as UTF-8
   std::u16string units;
 };
 
 // NSURL / CFURL: a file URL, kept as its POSIX path (UTF-8).
-struct URLObject : PlatformObject {
+struct URLObject : PlatformURL {
   URLObject(platform_control::Class* cls, std::string filePath)
-      : PlatformObject(cls), path(std::move(filePath)) {}
+      : PlatformURL(cls), path(std::move(filePath)) {}
   std::string description() const override;  // "file://" + path
   std::string path;
 };

@@ -47,13 +47,13 @@ NSObjectRef Raised(const std::function<void()>& body) {
 NSObjectRef gCompanionArgument = nullptr;
 NSObjectRef Echo(NSObjectRef argument) {
   gCompanionArgument = argument;
-  return platform_control::exceptionClass();
+  return PlatformAsObject(platform_control::exceptionClass());
 }
 
 void ExceptionFrame(NSWindowRef window) {
   Check("a body that finishes raises nothing", Raised([] {}) == nullptr);
 
-  NSObjectRef e = Raised([&] { NSWindow_setStyleMask(window, 0x0001); });
+  NSObjectRef e = Raised([&] { NSWindow_setStyleMask(window, kPlatformStyleMaskTitled); });
   Check("GNUstep: setStyleMask: raises the unrecognised-selector exception",
         e != nullptr && PlatformExceptionMatch(NSException_class(), e),
         platform_control::exceptionName(e) + " / " + platform_control::exceptionReason(e));
@@ -62,11 +62,12 @@ void ExceptionFrame(NSWindowRef window) {
                                Raised([&] { NSWindow_canBecomeVisibleWithoutLogin(window); })));
 
   NSExceptionRef sub = platform_control::makeException({platform_control::RaiseKind::Subclass, "Sub", "r", {}});
-  NSObjectRef caught = Raised([&] { PlatformExceptionThrow(sub); });
+  NSObjectRef caught = Raised([&] { PlatformExceptionThrow(PlatformAsObject(sub)); });
   Check("a subclass instance reaches the frame and matches NSException",
-        caught == sub && PlatformExceptionMatch(NSException_class(), caught));
+        caught == PlatformAsObject(sub) && PlatformExceptionMatch(NSException_class(), caught));
 
-  NSObjectRef foreign = platform_control::makeException({platform_control::RaiseKind::Foreign, "", "", {}});
+  NSObjectRef foreign =
+      PlatformAsObject(platform_control::makeException({platform_control::RaiseKind::Foreign, "", "", {}}));
   NSObjectRef outer = Raised([&] {
     NSObjectRef inner = Raised([&] { PlatformExceptionThrow(foreign); });
     PlatformExceptionThrow(inner);  // thrown on to the next outer frame
@@ -82,7 +83,7 @@ void ExceptionFrame(NSWindowRef window) {
   }
   Check("a C++ exception passes through the frame", passed);
   Check("frames still work after a C++ exception went through",
-        Raised([&] { PlatformExceptionThrow(sub); }) == sub);
+        Raised([&] { PlatformExceptionThrow(PlatformAsObject(sub)); }) == PlatformAsObject(sub));
 }
 
 void NilMessages() {
@@ -117,7 +118,7 @@ void Geometry(NSWindowRef window) {
                                                              visible.width > 0,
         Text(visible));
   Check("backingScaleFactor is answered",
-        NSObject_respondsToSelector(window, PlatformSelector("backingScaleFactor")) &&
+        NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("backingScaleFactor")) &&
             NSWindow_backingScaleFactor(window) == 1.0f);
 }
 
@@ -169,17 +170,17 @@ void Companion() {
   const char* kSelector = "NewNSExceptionQVR:";
   NSClassRef cls = NSException_class();
   Check("without the companion part NSException does not answer its messages",
-        !NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) &&
+        !NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector(kSelector)) &&
             PlatformExceptionMatch(cls, Raised([] { NSException_NewNSExceptionQVR(nullptr); })));
   platform_control::addClassMethod(cls, kSelector, Echo);
   NSExceptionRef e = platform_control::makeException({});
   void* answer = NSException_NewNSExceptionQVR(e);
   Check("a class method added at run time answers, with its argument",
-        NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) && answer == cls &&
-            gCompanionArgument == e);
+        NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector(kSelector)) && answer == static_cast<void*>(cls) &&
+            gCompanionArgument == PlatformAsObject(e));
   platform_control::removeClassMethod(cls, kSelector);
   Check("a removed class method no longer answers",
-        !NSObject_respondsToSelector(cls, PlatformSelector(kSelector)) &&
+        !NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector(kSelector)) &&
             Raised([&] { NSException_NewNSExceptionQVR(e); }) != nullptr);
 }
 

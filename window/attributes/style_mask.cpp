@@ -15,8 +15,7 @@ int32_t GetStyleMask(REALwindow window, int32_t mask) {
 // Read-modify-write; setStyleMask: is sent also when nothing changes. The guard
 // runs here without CocoaInit at its head: the lookup inside runs it.
 void SetStyleMask(REALwindow window, int32_t mask, char on) {
-  CocoaGuardedWithoutInit([&] {
-    NSWindowRef nsWindow = REALGetWindowHandleNSWindow(window);
+  GuardedWindowCall<InitAt::Lookup>(window, [mask, on](NSWindowRef nsWindow) {
     const PlatformUInteger bits = static_cast<PlatformUInteger>(mask);
     const PlatformUInteger current = NSWindow_styleMask(nsWindow);
     NSWindow_setStyleMask(nsWindow, on != 0 ? (current | bits) : (current & ~bits));
@@ -31,12 +30,12 @@ struct StyleBit {
 enum StyleAttribute { kNoTitleBar, kMetal, kResizable, kCollapseBox, kCloseBox, kUnifiedTitle };
 
 constexpr StyleBit kStyleBits[] = {
-    {0x0001, true},   // kNoTitleBar: NSTitledWindowMask
-    {0x0100, false},  // kMetal: NSTexturedBackgroundWindowMask
-    {0x0008, false},  // kResizable: NSResizableWindowMask
-    {0x0004, false},  // kCollapseBox: NSMiniaturizableWindowMask
-    {0x0002, false},  // kCloseBox: NSClosableWindowMask
-    {0x1000, false},  // kUnifiedTitle: NSUnifiedTitleAndToolbarWindowMask
+    {kPlatformStyleMaskTitled, true},                   // kNoTitleBar
+    {kPlatformStyleMaskTexturedBackground, false},      // kMetal
+    {kPlatformStyleMaskResizable, false},               // kResizable
+    {kPlatformStyleMaskMiniaturizable, false},          // kCollapseBox
+    {kPlatformStyleMaskClosable, false},                // kCloseBox
+    {kPlatformStyleMaskUnifiedTitleAndToolbar, false},  // kUnifiedTitle
 };
 
 template <StyleAttribute A>

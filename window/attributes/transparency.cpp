@@ -1,6 +1,7 @@
 // Transparency: the window's alpha value and its opaque setting. These run under
 // the call guard like every other feature that messages AppKit, so that an AppKit
-// exception reaches the host as a host exception instead of unwinding into it.
+// exception reaches the host as a host exception instead of unwinding into it; the
+// guard runs without CocoaInit at its head, as the window lookup runs it.
 #include <cstdint>
 
 #include "window/window_call.h"
@@ -14,7 +15,7 @@ float AlphaForTransparency(int32_t value) {
 }
 
 void SendAlpha(REALwindow window, float alpha) {
-  GuardedWindowCall(window, [alpha](NSWindowRef nsWindow) { NSWindow_setAlphaValue(nsWindow, alpha); });
+  GuardedWindowCall<InitAt::Lookup>(window, [alpha](NSWindowRef nsWindow) { NSWindow_setAlphaValue(nsWindow, alpha); });
 }
 
 }  // namespace
@@ -22,7 +23,7 @@ void SendAlpha(REALwindow window, float alpha) {
 extern "C" {
 
 float rbGetWindowAlpha(REALwindow window) {
-  return GuardedWindowResult(window, 0.0f, [](NSWindowRef nsWindow) { return NSWindow_alphaValue(nsWindow); });
+  return GuardedWindowResult<InitAt::Lookup>(window, 0.0f, [](NSWindowRef nsWindow) { return NSWindow_alphaValue(nsWindow); });
 }
 
 void rbSetWindowAlpha(REALwindow window, float value) { SendAlpha(window, value); }
@@ -35,7 +36,7 @@ char SetWinTrans(REALwindow window, int32_t value) {
 void ClearTransparency(REALwindow window) { SendAlpha(window, 1.0f); }
 
 int32_t MakeWindowTrans(REALwindow window) {
-  GuardedWindowCall(window, [](NSWindowRef nsWindow) { NSWindow_setOpaque(nsWindow, 0); });
+  GuardedWindowCall<InitAt::Lookup>(window, [](NSWindowRef nsWindow) { NSWindow_setOpaque(nsWindow, 0); });
   return 1;
 }
 

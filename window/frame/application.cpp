@@ -5,12 +5,9 @@
 extern "C" {
 
 int32_t MenuBarHeight(void) {
-  int32_t result = 0;
-  CocoaGuarded([&] {
-    float height = NSMenu_menuBarHeight(NSApplication_mainMenu(NSApp_shared()));
-    result = HostInteger(height);
+  return GuardedResult(int32_t{0}, [] {
+    return HostInteger(NSMenu_menuBarHeight(NSApplication_mainMenu(NSApp_shared())));
   });
-  return result;
 }
 
 void RBHideFloatingWindows(void) {}

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr PlatformUInteger kMiniaturizableWindowMask = 0x0004;
-
 // The getters send their message to whatever the lookup gave: no window answers NO.
 template <PlatformBOOL (*Message)(NSWindowRef)>
 char GuardedBool(REALwindow window) {
@@ -53,7 +51,7 @@ void RBSetWindowIsIconic(REALwindow window, char value) { SetWindowCollapse(wind
 
 char GetWindowCollapsable(REALwindow window) {
   return GuardedWindowResult(window, char{0}, [](NSWindowRef nsWindow) {
-    return static_cast<char>((NSWindow_styleMask(nsWindow) & kMiniaturizableWindowMask) >> 2);
+    return static_cast<char>((NSWindow_styleMask(nsWindow) & kPlatformStyleMaskMiniaturizable) != 0 ? 1 : 0);
   });
 }
 

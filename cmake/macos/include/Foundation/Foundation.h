@@ -56,6 +56,8 @@ enum { NSUTF8StringEncoding = 4 };
 MACOS_CLASS_ROOT(NSObject)
 + (id)alloc;
 + (Class)class;
+- (id)retain;
+- (oneway void)release;
 - (id)autorelease;
 - (BOOL)respondsToSelector:(SEL)aSelector;
 - (BOOL)isKindOfClass:(Class)aClass;
