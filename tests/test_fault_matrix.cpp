@@ -172,14 +172,12 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   }
 
   struct CallContext {
-    const HostCallable* callable;
-    std::vector<CallValue>* values;
+    hostsim::PreparedCall* call;
     Outcome* outcome;
-    std::string error;
-    bool ok = false;
   };
 
-  // Calls the function inside a frame of the caller's own, as the host does.
+  // Calls the function inside a frame of the caller's own, as the host does. The
+  // call is prepared outside the frame: a raise runs no destructor inside it.
   Outcome Call(const Callable& c, const Variant& variant) {
     Outcome outcome;
     std::vector<CallValue> values;
@@ -203,16 +201,20 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       }
       values.push_back(value);
     }
-    CallContext context{c.callable, &values, &outcome, "", false};
+    hostsim::PreparedCall prepared;
+    std::string error;
+    if (!prepared.prepare(c.callable->function, c.callable->signature, values, &error)) {
+      ADD_FAILURE() << c.label << ": " << error;
+      return outcome;
+    }
+    CallContext context{&prepared, &outcome};
     outcome.raised = PlatformExceptionTry(
         [](void* raw) {
           auto* ctx = static_cast<CallContext*>(raw);
-          ctx->ok = hostsim::CallFunction(ctx->callable->function, ctx->callable->signature, *ctx->values,
-                                          &ctx->outcome->result, &ctx->error);
+          ctx->call->invoke(&ctx->outcome->result);
           ctx->outcome->returned = true;
         },
         &context);
-    EXPECT_TRUE(!outcome.returned || context.ok) << context.error;
     return outcome;
   }
 
