@@ -43,6 +43,21 @@ std::optional<RaiseSpec> takeDueInjection(PlatformObject* receiver, const char* 
   return std::nullopt;
 }
 
+// The unrecognised-selector exception, autoreleased.
+NSExceptionRef unrecognisedSelectorException(PlatformObject* receiver, const char* selector) {
+  auto* cls = dynamic_cast<ClassObject*>(receiver);
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<void*>(receiver));
+  std::string reason = std::string(cls ? "+[" : "-[") +
+                       (cls ? cls->represents->name : receiver->isa->name) + " " + selector +
+                       "]: unrecognized selector sent to " + (cls ? "class " : "instance ") +
+                       address;
+  RaiseSpec spec;
+  spec.name = "NSInvalidArgumentException";
+  spec.reason = reason;
+  return makeException(spec);
+}
+
 }  // namespace
 
 bool Class::isKindOf(const Class* other) const {
@@ -144,30 +159,19 @@ void makePermanent(PlatformObject* object) {
 
 void setMessageLogging(bool enabled) { gMessageLogging = enabled; }
 
-bool receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
-  if (receiver == nullptr) return false;
+NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
+  if (receiver == nullptr) return nullptr;
   if (gMessageLogging) receiver->messages.push_back({selector, arguments});
-  if (!gInjections.empty()) {
-    if (auto spec = takeDueInjection(receiver, selector)) {
-      PlatformExceptionThrow(makeException(*spec));
-    }
-  }
-  return true;
+  if (gInjections.empty()) return nullptr;
+  std::optional<RaiseSpec> spec = takeDueInjection(receiver, selector);
+  return spec ? makeException(*spec) : nullptr;
 }
 
 [[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector) {
-  auto* cls = dynamic_cast<ClassObject*>(receiver);
-  char address[32];
-  std::snprintf(address, sizeof address, "%p", static_cast<void*>(receiver));
-  std::string reason = std::string(cls ? "+[" : "-[") +
-                       (cls ? cls->represents->name : receiver->isa->name) + " " + selector +
-                       "]: unrecognized selector sent to " + (cls ? "class " : "instance ") +
-                       address;
-  RaiseSpec spec;
-  spec.name = "NSInvalidArgumentException";
-  spec.reason = reason;
-  PlatformExceptionThrow(makeException(spec));
+  // The exception is made, and its text destroyed, before the raise.
+  PlatformExceptionThrow(unrecognisedSelectorException(receiver, selector));
 }
+
 
 std::string formatBool(PlatformBOOL value) { return std::to_string(static_cast<int>(value)); }
 
