@@ -183,6 +183,27 @@ TEST_F(StandinTest, InjectionForATargetIgnoresOtherReceiversAndAnyMatchesAll) {
   EXPECT_NE(tryRun([&] { NSWindow_hasShadow(second); }), nullptr);
 }
 
+TEST_F(StandinTest, ReceiversOfASelectorAreRecordedInOrderUntilInjectionsAreCleared) {
+  NSWindowRef window = makeWindow({});
+  NSStringRef path = makeString("/tmp/x");
+  NSURLRef url = NSURL_fileURLWithPath(path);
+  NSObject_autorelease(nullptr);  // nil receives nothing
+  NSWindow_hasShadow(window);
+  NSObject_autorelease(NSString_empty());
+  CFRetain(url);  // each autorelease hands one reference to the pool
+  NSObject_autorelease(url);
+  EXPECT_EQ(receiversOf("autorelease"), (std::vector<NSObjectRef>{NSString_empty(), url}));
+  const std::vector<NSObjectRef> urlClass = receiversOf("fileURLWithPath:");
+  ASSERT_EQ(urlClass.size(), 1u);
+  EXPECT_EQ(stringValue(urlClass[0]), "NSURL");
+  EXPECT_EQ(receiversOf("hasShadow"), std::vector<NSObjectRef>{window});
+  clearInjections();
+  EXPECT_TRUE(receiversOf("autorelease").empty());
+  CFRetain(url);
+  NSObject_autorelease(url);
+  EXPECT_EQ(receiversOf("autorelease"), std::vector<NSObjectRef>{url});
+}
+
 // ---- The exception runtime ----
 
 TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {

@@ -26,6 +26,12 @@ struct Injection {
 };
 std::vector<Injection> gInjections;
 
+struct Send {
+  std::string selector;
+  PlatformObject* receiver;
+};
+std::vector<Send> gSends;  // since the last clearInjections()
+
 std::map<std::string, std::unique_ptr<Class>>& classRegistry() {
   static auto* registry = new std::map<std::string, std::unique_ptr<Class>>;
   return *registry;
@@ -161,7 +167,10 @@ void setMessageLogging(bool enabled) { gMessageLogging = enabled; }
 
 NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
   if (receiver == nullptr) return nullptr;
-  if (gMessageLogging) receiver->messages.push_back({selector, arguments});
+  if (gMessageLogging) {
+    receiver->messages.push_back({selector, arguments});
+    gSends.push_back({selector, receiver});
+  }
   if (gInjections.empty()) return nullptr;
   std::optional<RaiseSpec> spec = takeDueInjection(receiver, selector);
   return spec ? makeException(*spec) : nullptr;
@@ -200,7 +209,18 @@ void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpe
   gInjections.push_back({target, selector, spec, nth < 1 ? 1 : nth});
 }
 
-void clearInjections() { gInjections.clear(); }
+void clearInjections() {
+  gInjections.clear();
+  gSends.clear();
+}
+
+std::vector<NSObjectRef> receiversOf(const std::string& selector) {
+  std::vector<NSObjectRef> receivers;
+  for (const Send& send : gSends) {
+    if (send.selector == selector) receivers.push_back(send.receiver);
+  }
+  return receivers;
+}
 
 std::vector<Message> messageLog(NSObjectRef object) {
   std::vector<Message> log;
@@ -225,7 +245,7 @@ std::vector<std::string> selectorsSent(NSObjectRef object) {
 void drainAutoreleasePool() { drainPool(); }
 
 void resetObjects() {
-  gInjections.clear();
+  clearInjections();
   drainPool();
   for (auto& [name, cls] : classRegistry()) {
     cls->addedClassMethods.clear();
