@@ -2,7 +2,9 @@
 //
 // Every Core Foundation object made here is held by a ScopedCFTypeRef, so that it
 // is released on every road out; the two objects that leave (the URL and the path
-// of NewNSStringPath) are handed to the autorelease pool instead.
+// of NewNSStringPath) are handed to the autorelease pool instead. A raise runs no
+// destructor, so no ScopedCFTypeRef is alive across a message: the CF calls and
+// the host's entry points raise nothing.
 #include "bridge/folder_item.h"
 
 #include <cstring>
@@ -120,10 +122,12 @@ NSStringRef NewNSStringPath(REALfolderItemStruct* item) {
   HFSUniStr255 name;
   std::memset(&name, 0, sizeof name);
   FSRef ref{};
-  ScopedCFTypeRef<CFURLRef> url;
-  if (REALFSRefFromFolderItem(item, &ref, nullptr)) url.reset(CFURLCreateFromFSRef(kCFAllocatorDefault, &ref));
-  if (!url && REALFSRefFromFolderItem(item, &ref, &name)) url.reset(URLFromParentAndName(ref, name));
-  NSURLRef pooled = NSObject_autorelease(AsObject(url.release()));
+  // A plain reference: nothing with a destructor may be alive at the autorelease
+  // below, which may raise, and every road here hands the URL to it.
+  CFURLRef url = nullptr;
+  if (REALFSRefFromFolderItem(item, &ref, nullptr)) url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref);
+  if (url == nullptr && REALFSRefFromFolderItem(item, &ref, &name)) url = URLFromParentAndName(ref, name);
+  NSURLRef pooled = NSObject_autorelease(AsObject(url));
   if (pooled == nullptr) return nullptr;
   CFStringRef path = CFURLCopyFileSystemPath(AsCFURL(pooled), kCFURLPOSIXPathStyle);
   if (path == nullptr) return nullptr;
