@@ -64,28 +64,33 @@ CallSignature SignatureOf(const Declaration& declaration, bool classWindow) {
   return signature;
 }
 
-bool CallFunction(void* function, const CallSignature& signature,
-                  const std::vector<CallValue>& arguments, CallValue* result, std::string* error) {
+bool PreparedCall::prepare(void* function, const CallSignature& signature,
+                           const std::vector<CallValue>& arguments, std::string* error) {
   size_t count = signature.arguments.size();
   if (arguments.size() != count) {
     *error = "the call has " + std::to_string(arguments.size()) + " values for " +
              std::to_string(count) + " arguments";
     return false;
   }
-  std::vector<ffi_type*> types(count);
-  std::vector<CallValue> values = arguments;
-  std::vector<void*> addresses(count);
+  function_ = function;
+  result_ = signature.result;
+  types_.assign(count, nullptr);
+  values_ = arguments;
+  addresses_.assign(count, nullptr);
   for (size_t i = 0; i < count; ++i) {
-    types[i] = FfiType(signature.arguments[i]);
-    addresses[i] = ArgumentAddress(signature.arguments[i], values[i]);
+    types_[i] = FfiType(signature.arguments[i]);
+    addresses_[i] = ArgumentAddress(signature.arguments[i], values_[i]);
   }
-  ffi_cif cif;
   ffi_type* resultType = FfiType(CallType{signature.result, false});
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(count), resultType,
-                   types.data()) != FFI_OK) {
+  if (ffi_prep_cif(&cif_, FFI_DEFAULT_ABI, static_cast<unsigned>(count), resultType,
+                   types_.data()) != FFI_OK) {
     *error = "libffi cannot prepare the call";
     return false;
   }
+  return true;
+}
+
+void PreparedCall::invoke(CallValue* result) {
   // Large enough for any result, widened integers included.
   union {
     ffi_sarg integral;
@@ -93,8 +98,15 @@ bool CallFunction(void* function, const CallSignature& signature,
     float single;
     void* pointer;
   } raw{};
-  ffi_call(&cif, FFI_FN(function), &raw, addresses.data());
-  StoreResult(signature.result, &raw, result);
+  ffi_call(&cif_, FFI_FN(function_), &raw, addresses_.data());
+  StoreResult(result_, &raw, result);
+}
+
+bool CallFunction(void* function, const CallSignature& signature,
+                  const std::vector<CallValue>& arguments, CallValue* result, std::string* error) {
+  PreparedCall call;
+  if (!call.prepare(function, signature, arguments, error)) return false;
+  call.invoke(result);
   return true;
 }
 

@@ -4,7 +4,10 @@
 // handle (pointer).
 #pragma once
 
+#include <ffi.h>
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/declaration.h"
@@ -38,8 +41,34 @@ struct CallSignature {
 // the window first although its declaration does not name it.
 CallSignature SignatureOf(const Declaration& declaration, bool classWindow);
 
-// Calls the function with one value per argument of the signature. False with a
-// message when libffi cannot prepare the call.
+// A call made ready: the function, its libffi call interface, the argument values
+// and their addresses. A call that runs inside an exception frame is prepared
+// outside it: a raised object long-jumps past the call and runs no destructor, so
+// everything that owns memory lives here, and invoke() owns nothing while the
+// function runs.
+class PreparedCall {
+ public:
+  PreparedCall() = default;
+  PreparedCall(const PreparedCall&) = delete;  // the addresses point into the values
+  PreparedCall& operator=(const PreparedCall&) = delete;
+
+  // One value per argument of the signature. False with a message when the values
+  // do not fit the signature or libffi cannot prepare the call.
+  bool prepare(void* function, const CallSignature& signature, const std::vector<CallValue>& arguments,
+               std::string* error);
+  // Calls the prepared function (once prepare() has answered true).
+  void invoke(CallValue* result);
+
+ private:
+  void* function_ = nullptr;
+  ValueType result_ = ValueType::None;
+  std::vector<ffi_type*> types_;
+  std::vector<CallValue> values_;
+  std::vector<void*> addresses_;
+  ffi_cif cif_{};
+};
+
+// Prepares and invokes in one; for calls outside any exception frame.
 bool CallFunction(void* function, const CallSignature& signature,
                   const std::vector<CallValue>& arguments, CallValue* result, std::string* error);
 

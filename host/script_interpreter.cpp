@@ -328,29 +328,28 @@ class ScriptRunner::Interpreter {
   }
 
   struct CallContext {
-    void* function;
-    const CallSignature* signature;
-    const std::vector<CallValue>* values;
+    PreparedCall* call;
     CallValue* result;
-    bool ok;
-    std::string error;
   };
 
   static void CallBody(void* context) {
     auto* c = static_cast<CallContext*>(context);
-    c->ok = CallFunction(c->function, *c->signature, *c->values, c->result, &c->error);
+    c->call->invoke(c->result);
   }
 
   // The host's top frame: an object raised through it would take a real host down.
+  // The call is prepared before the frame: nothing inside it may own memory.
   void call(const HostEntry& entry, const HostCallable& callable, const std::vector<CallValue>& values,
             CallValue* result) {
-    CallContext context{callable.function, &callable.signature, &values, result, false, ""};
+    PreparedCall prepared;
+    std::string error;
+    if (!prepared.prepare(callable.function, callable.signature, values, &error)) Fail(entry.name + ": " + error);
+    CallContext context{&prepared, result};
     gMethodInCall = entry.name.c_str();
     gCrashOut = out_;
     NSObjectRef raised = PlatformExceptionTry(&Interpreter::CallBody, &context);
     gMethodInCall = nullptr;
     if (raised != nullptr) throw ScriptCrash{CrashText(raised, entry.name.c_str())};
-    if (!context.ok) Fail(entry.name + ": " + context.error);
   }
 
   // Objects the plugin answers belong to the script from here on.

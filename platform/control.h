@@ -119,7 +119,12 @@ template <typename Ref, typename = IfNarrowRef<Ref>>
 void raiseOnSend(Ref target, const std::string& selector, const RaiseSpec& spec, int nth = 1) {
   raiseOnSend(PlatformAsObject(target), selector, spec, nth);
 }
+// Clears the injections and the record of sends that receiversOf() reads.
 void clearInjections();
+// The receiver of every send of the selector since the last clearInjections() (or
+// reset()), in order, whatever the receiver: a class object, or an object made
+// while the system served a call. Recorded while sends are logged.
+std::vector<NSObjectRef> receiversOf(const std::string& selector);
 // Objects the stand-in can raise; each one is autoreleased.
 NSExceptionRef makeException(const RaiseSpec& spec);
 bool isForeignObject(NSObjectRef object);

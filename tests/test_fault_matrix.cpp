@@ -7,10 +7,15 @@
 // registered with the host (through the host's own method table), their arguments
 // from their declarations. Each function is called once per window setup and
 // argument variant with the stand-in's message logs cleared; every message it sent
-// to a window, toolbar, screen, the application or its menu is then made to raise,
+// to a window, toolbar, screen, the application or its menu, and every
+// fileURLWithPath: and autorelease that the folder-item conversions sent (to the
+// NSURL class and to the Core Foundation objects they make), is then made to raise,
 // one at a time, on a fresh window in the same setup. The neutral result of each
 // call is what the same call answers in a world without AppKit objects (a host
 // Window without an NSWindow, no main menu).
+//
+// A raise runs no destructor, as on the target, so the live-object count and the
+// host's reference balance after each cell show anything a frame body would lose.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -51,6 +56,7 @@ struct WindowSetup {
   const char* name;
   platform_control::WindowConfig window;
   std::optional<float> menuBarHeight;
+  bool representsFile;  // the window's represented file is the test's document
 };
 
 std::vector<WindowSetup> Setups() {
@@ -63,7 +69,7 @@ std::vector<WindowSetup> Setups() {
   folded.miniaturized = true;
   folded.styleMask = kPlatformStyleMaskUnifiedTitleAndToolbar | kPlatformStyleMaskTexturedBackground |
                      kPlatformStyleMaskResizable | kPlatformStyleMaskTitled;
-  return {{"ordinary", ordinary, 22.0f}, {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f}};
+  return {{"ordinary", ordinary, 22.0f, true}, {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f, false}};
 }
 
 // The values passed for the arguments a declaration names.
@@ -75,6 +81,12 @@ struct Variant {
   bool folderItem;  // an existing file, or null
 };
 const Variant kVariants[] = {{"true", 1, 300, 2.5, true}, {"false", 0, 0, 0.0, false}};
+
+// Messages whose receivers are no fixed object of the setup: watched on every
+// receiver. A raise inside autorelease loses the object it was sent to: the
+// sender has handed its reference over and the pool never took it.
+const char* const kAnyReceiverSelectors[] = {"fileURLWithPath:", "autorelease"};
+const char kAnyReceiver[] = "any receiver";
 
 const RaiseKind kKinds[] = {RaiseKind::NSException, RaiseKind::Subclass, RaiseKind::Foreign};
 const char* KindName(RaiseKind kind) {
@@ -155,6 +167,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       platform_control::WindowConfig config = setup.window;
       config.screen = screen_;
       window_ = platform_control::makeWindow(config);
+      if (setup.representsFile) NSWindow_setRepresentedFilename(window_, platform_control::makeString(file_));
       receivers.list.push_back({"window", PlatformAsObject(window_)});
       if (NSToolbarRef toolbar = NSWindow_toolbar(window_)) receivers.list.push_back({"toolbar", PlatformAsObject(toolbar)});
       receivers.list.push_back({"screen", PlatformAsObject(screen_)});
@@ -173,14 +186,12 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   }
 
   struct CallContext {
-    const HostCallable* callable;
-    std::vector<CallValue>* values;
+    hostsim::PreparedCall* call;
     Outcome* outcome;
-    std::string error;
-    bool ok = false;
   };
 
-  // Calls the function inside a frame of the caller's own, as the host does.
+  // Calls the function inside a frame of the caller's own, as the host does. The
+  // call is prepared outside the frame: a raise runs no destructor inside it.
   Outcome Call(const Callable& c, const Variant& variant) {
     Outcome outcome;
     std::vector<CallValue> values;
@@ -204,16 +215,20 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       }
       values.push_back(value);
     }
-    CallContext context{c.callable, &values, &outcome, "", false};
+    hostsim::PreparedCall prepared;
+    std::string error;
+    if (!prepared.prepare(c.callable->function, c.callable->signature, values, &error)) {
+      ADD_FAILURE() << c.label << ": " << error;
+      return outcome;
+    }
+    CallContext context{&prepared, &outcome};
     outcome.raised = PlatformExceptionTry(
         [](void* raw) {
           auto* ctx = static_cast<CallContext*>(raw);
-          ctx->ok = hostsim::CallFunction(ctx->callable->function, ctx->callable->signature, *ctx->values,
-                                          &ctx->outcome->result, &ctx->error);
+          ctx->call->invoke(&ctx->outcome->result);
           ctx->outcome->returned = true;
         },
         &context);
-    EXPECT_TRUE(!outcome.returned || context.ok) << context.error;
     return outcome;
   }
 
@@ -269,6 +284,10 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
 
   std::vector<Point> PointsOf(const Receivers& receivers) {
     std::vector<Point> points;
+    for (const char* selector : kAnyReceiverSelectors) {
+      const size_t sends = platform_control::receiversOf(selector).size();
+      for (size_t n = 1; n <= sends; ++n) points.push_back({kAnyReceiver, selector, static_cast<int>(n), {}});
+    }
     for (const auto& [name, object] : receivers.list) {
       std::vector<std::string> sent = platform_control::selectorsSent(object);
       std::map<std::string, int> seen;
@@ -303,7 +322,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
               platform_control::RaiseSpec spec;
               spec.kind = kind;
               spec.reason = c.label + " at " + point.selector;
-              platform_control::raiseOnSend(receivers.find(point.receiver), point.selector, spec, point.nth);
+              platform_control::raiseOnSend(point.receiver == kAnyReceiver ? nullptr : receivers.find(point.receiver),
+                                            point.selector, spec, point.nth);
               cell(c, variant, point, kind, neutral, receivers);
               ++cells;
             }
@@ -316,6 +336,18 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
 
   // What every cell must leave behind: no stand-in object made on the way still
   // alive, no host reference given back twice, host objects as before.
+  // The object lost to a raise inside autorelease, if the cell raised there: the
+  // receiver of that send, the only object more alive than before. It is given
+  // back here, so that the balance shows whatever else a cell loses.
+  void GiveBackLostToAutorelease(const Point& point, int32_t liveBefore) {
+    if (point.receiver != kAnyReceiver || point.selector != std::string("autorelease")) return;
+    platform_control::drainAutoreleasePool();
+    EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1) << "not exactly the autoreleased object lost";
+    const std::vector<NSObjectRef> receivers = platform_control::receiversOf("autorelease");
+    ASSERT_EQ(receivers.size(), static_cast<size_t>(point.nth));
+    CFRelease(receivers.back());
+  }
+
   void ExpectBalanced(int32_t liveBefore, size_t hostObjectsBefore) {
     platform_control::drainAutoreleasePool();
     EXPECT_EQ(platform_control::liveObjectCount(), liveBefore);
@@ -339,6 +371,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
 TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
   LoadRoute();
   std::set<std::string> entriesWithMessages;
+  std::set<std::string> anyReceiverSelectors;
   const size_t cells = ForEachCell(
       {std::begin(kKinds), std::end(kKinds)},
       [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind kind, const Outcome& neutral,
@@ -348,11 +381,16 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
         const size_t hostObjects = host().objects().liveCount();
         const Outcome outcome = Call(c, variant);
 
-        // Nothing more reached the receiver after the message that raised.
-        std::vector<std::string> sent = platform_control::selectorsSent(receivers.find(point.receiver));
-        EXPECT_LE(sent.size(), point.before.size() + 1);
-        EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + std::min(sent.size(), point.before.size())),
-                  point.before);
+        // Nothing more reached the receiver after the message that raised (on any
+        // receiver: no later send of the selector).
+        if (point.receiver == kAnyReceiver) {
+          EXPECT_EQ(platform_control::receiversOf(point.selector).size(), static_cast<size_t>(point.nth));
+        } else {
+          std::vector<std::string> sent = platform_control::selectorsSent(receivers.find(point.receiver));
+          EXPECT_LE(sent.size(), point.before.size() + 1);
+          EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + std::min(sent.size(), point.before.size())),
+                    point.before);
+        }
 
         const std::string reason = c.label + " at " + point.selector;
         const std::vector<std::string> log = platform_control::systemLog();
@@ -375,6 +413,8 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
           EXPECT_TRUE(log.empty());
           EXPECT_TRUE(raised.empty());
         }
+        if (point.receiver == kAnyReceiver) anyReceiverSelectors.insert(point.selector);
+        GiveBackLostToAutorelease(point, live);
         ExpectBalanced(live, hostObjects);
       });
   // The matrix reaches the features: a function of each group sends messages.
@@ -383,6 +423,8 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
                             "ConstrainWindowToScreenQVR", "SmoothResizeQVR", "BackingScaleFactorQVR"}) {
     EXPECT_EQ(entriesWithMessages.count(entry), 1u) << entry << " sent no message in any setup";
   }
+  // ...and the folder-item conversions' messages to objects of no setup.
+  EXPECT_EQ(anyReceiverSelectors, (std::set<std::string>{std::begin(kAnyReceiverSelectors), std::end(kAnyReceiverSelectors)}));
   EXPECT_GT(cells, 300u);
   RecordProperty("cells", static_cast<int>(cells));
 }
@@ -393,7 +435,7 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
 // back, no host exception, the neutral result.
 TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
-  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&, RaiseKind,
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind,
                                             const Outcome& neutral, const Receivers&) {
     const int32_t live = platform_control::liveObjectCount();
     const size_t hostObjects = host().objects().liveCount();
@@ -405,6 +447,7 @@ TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
     EXPECT_TRUE(host().raisedExceptions().empty());
     EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
     GiveBack(c, outcome);
+    GiveBackLostToAutorelease(point, live);
     ExpectBalanced(live, hostObjects);
   });
 }
@@ -412,8 +455,9 @@ TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
 // Without "REALUnlockObject" the host exception is raised and its reference kept.
 TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) {
   LoadRoute({"REALUnlockObject"});
-  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&, RaiseKind,
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind,
                                             const Outcome& neutral, const Receivers&) {
+    const int32_t live = platform_control::liveObjectCount();
     const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
     const Outcome outcome = Call(c, variant);
     EXPECT_TRUE(outcome.returned);
@@ -425,6 +469,7 @@ TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) 
     EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
     EXPECT_EQ(host().objects().overReleases(), 0u);
     GiveBack(c, outcome);
+    GiveBackLostToAutorelease(point, live);
   });
 }
 

@@ -184,6 +184,28 @@ TEST_F(StandinTest, InjectionForATargetIgnoresOtherReceiversAndAnyMatchesAll) {
   EXPECT_NE(tryRun([&] { NSWindow_hasShadow(second); }), nullptr);
 }
 
+TEST_F(StandinTest, ReceiversOfASelectorAreRecordedInOrderUntilInjectionsAreCleared) {
+  NSWindowRef window = makeWindow({});
+  NSStringRef path = makeString("/tmp/x");
+  NSURLRef url = NSURL_fileURLWithPath(path);
+  NSObject_autorelease(nullptr);  // nil receives nothing
+  NSWindow_hasShadow(window);
+  NSObject_autorelease(PlatformAsObject(NSString_empty()));
+  CFRetain(PlatformCFURL(url));  // each autorelease hands one reference to the pool
+  NSObject_autorelease(PlatformAsObject(url));
+  EXPECT_EQ(receiversOf("autorelease"), (std::vector<NSObjectRef>{PlatformAsObject(NSString_empty()), PlatformAsObject(url)}));
+  const std::vector<NSObjectRef> urlClass = receiversOf("fileURLWithPath:");
+  ASSERT_EQ(urlClass.size(), 1u);
+  // stringValue answers the description of an object that is no string: a class's name.
+  EXPECT_EQ(stringValue(reinterpret_cast<NSStringRef>(urlClass[0])), "NSURL");
+  EXPECT_EQ(receiversOf("hasShadow"), std::vector<NSObjectRef>{PlatformAsObject(window)});
+  clearInjections();
+  EXPECT_TRUE(receiversOf("autorelease").empty());
+  CFRetain(PlatformCFURL(url));
+  NSObject_autorelease(PlatformAsObject(url));
+  EXPECT_EQ(receiversOf("autorelease"), std::vector<NSObjectRef>{PlatformAsObject(url)});
+}
+
 // ---- The exception runtime ----
 
 TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {
@@ -229,6 +251,85 @@ TEST_F(StandinTest, NestedFrameRethrowReachesTheOuterFrame) {
   EXPECT_EQ(outer, PlatformAsObject(e));
 }
 
+// A raise jumps to the frame: nothing between is unwound, as on the target. (The
+// system's bodies therefore keep nothing with a destructor alive across a message.)
+TEST_F(StandinTest, RaiseRunsNoDestructorOnItsWay) {
+  static int destroyed;
+  destroyed = 0;
+  struct Counted {
+    ~Counted() { ++destroyed; }
+  };
+  NSObjectRef e = PlatformAsObject(makeException({}));
+  NSObjectRef raised = tryRun([&] {
+    Counted alive;
+    PlatformExceptionThrow(e);
+  });
+  EXPECT_EQ(raised, e);
+  EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(StandinTest, LanguageExceptionThroughAnInnerFrameLeavesTheOuterOneInnermost) {
+  struct Marker {};
+  NSObjectRef e = PlatformAsObject(makeException({}));
+  bool passed = false;
+  NSObjectRef outer = tryRun([&] {
+    try {
+      tryRun([] { throw Marker{}; });
+    } catch (const Marker&) {
+      passed = true;
+    }
+    PlatformExceptionThrow(e);
+  });
+  EXPECT_TRUE(passed);
+  EXPECT_EQ(outer, e);
+}
+
+// However a frame is left, it is off the thread's stack: a raise afterwards finds
+// no frame and goes to the uncaught handler.
+struct FrameExit {
+  const char* name;
+  void (*leave)();
+};
+
+// Made in a function of its own, so that nothing of the making is alive at the raise.
+NSObjectRef freshException() { return PlatformAsObject(makeException({})); }
+
+void finishFrame() { tryRun([] {}); }
+void raiseToFrame() { tryRun([] { PlatformExceptionThrow(freshException()); }); }
+void raiseThroughNestedFrames() {
+  tryRun([] {
+    tryRun([] {
+      NSObjectRef inner = tryRun([] { PlatformExceptionThrow(freshException()); });
+      PlatformExceptionThrow(inner);
+    });
+  });
+}
+void throwThroughFrame() {
+  try {
+    tryRun([] { throw 7; });
+  } catch (int) {
+  }
+}
+
+class FrameExitTest : public StandinTest, public ::testing::WithParamInterface<FrameExit> {};
+
+TEST_P(FrameExitTest, TheFrameIsGoneAfterwards) {
+  GetParam().leave();
+  static NSObjectRef uncaught;
+  uncaught = nullptr;
+  struct Marker {};
+  setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw Marker{}; });
+  NSObjectRef e = PlatformAsObject(makeException({}));
+  EXPECT_THROW(PlatformExceptionThrow(e), Marker);
+  EXPECT_EQ(uncaught, e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, FrameExitTest,
+                         ::testing::Values(FrameExit{"finished", finishFrame}, FrameExit{"raised", raiseToFrame},
+                                           FrameExit{"nested", raiseThroughNestedFrames},
+                                           FrameExit{"cplusplus", throwThroughFrame}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StandinTest, FramesBelongToTheirThread) {
   static NSObjectRef uncaught;
   uncaught = nullptr;
@@ -259,7 +360,8 @@ TEST_F(StandinTest, MatchAcceptsTheClassAndSubclassesOnly) {
                              {RaiseKind::Foreign, 0, true}};
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
-    NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(makeException({.kind = c.kind}))); });
+    NSExceptionRef exception = makeException({.kind = c.kind});
+    NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(exception)); });
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(PlatformExceptionMatch(NSException_class(), raised), c.matchesNSException);
     EXPECT_EQ(isForeignObject(raised), c.foreign);
@@ -347,7 +449,8 @@ TEST_F(StandinTest, LiveObjectsReturnToBaselineAfterDrain) {
   NSWindow_setRepresentedFilename(window, makeString("/a"));
   NSWindow_representedFilename(window);
   NSURL_fileURLWithPath(makeString("/b"));
-  NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(makeException({.userInfo = "x"}))); });
+  NSExceptionRef exception = makeException({.userInfo = "x"});
+  NSObjectRef raised = tryRun([&] { PlatformExceptionThrow(PlatformAsObject(exception)); });
   EXPECT_EQ(exceptionReason(raised), "injected");  // alive after extraction, until the drain
   EXPECT_GT(liveObjectCount(), baseline);
   drainAutoreleasePool();

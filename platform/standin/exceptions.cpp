@@ -1,6 +1,8 @@
-// NSException, the objects the stand-in raises, and the exception runtime built on
-// C++ unwinding: a raised object travels in a private C++ exception to the
-// innermost frame of its thread.
+// NSException, the objects the stand-in raises, and the exception runtime as the
+// 32-bit Intel runtime has it: each thread keeps a stack of frames, each frame a
+// jump buffer set on entry, and a raise long-jumps to the innermost one. Nothing
+// between the raise and the frame is unwound: no C++ destructor runs on the way.
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,20 +13,16 @@
 namespace platform_control {
 namespace {
 
-// What carries a raised object from PlatformExceptionThrow to its frame. The
-// object is retained while in flight; the frame hands it on autoreleased.
-struct RaisedObject {
-  PlatformObject* object;
+// One exception frame: where a raise lands, and the frame it covers.
+struct Frame {
+  std::jmp_buf landing;
+  Frame* outer;
 };
 
-thread_local int tFrameDepth = 0;
-
-struct FrameScope {
-  FrameScope() { ++tFrameDepth; }
-  ~FrameScope() { --tFrameDepth; }
-  FrameScope(const FrameScope&) = delete;
-  FrameScope& operator=(const FrameScope&) = delete;
-};
+// The innermost frame of this thread, and the object on its way to it. The object
+// is retained while in flight; the frame hands it on autoreleased.
+thread_local Frame* tInnermost = nullptr;
+thread_local PlatformObject* tInFlight = nullptr;
 
 void defaultUncaughtHandler(NSObjectRef object) {
   std::fprintf(stderr, "*** Terminating app due to uncaught exception '%s', reason: '%s'\n",
@@ -138,14 +136,26 @@ NSObjectRef NSException_userInfo(NSExceptionRef exception) {
   return e ? e->userInfo : nullptr;
 }
 
+// Nothing but the frame itself is written between the jump buffer's setting and a
+// landing on it, and the landing reads only the thread's in-flight slot.
 NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context) {
-  FrameScope frame;
+  Frame frame;
+  frame.outer = tInnermost;
+  tInnermost = &frame;
+  if (setjmp(frame.landing) != 0) {
+    // The raise has taken the frame down already.
+    PlatformObject* raised = tInFlight;
+    tInFlight = nullptr;
+    autorelease(raised);
+    return raised;
+  }
   try {
     body(context);
-  } catch (const RaisedObject& raised) {
-    autorelease(raised.object);
-    return raised.object;
+  } catch (...) {
+    tInnermost = frame.outer;  // a C++ exception leaves the frame and unwinds on
+    throw;
   }
+  tInnermost = frame.outer;
   return nullptr;
 }
 
@@ -156,12 +166,15 @@ PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object) {
 }
 
 void PlatformExceptionThrow(NSObjectRef object) {
-  if (tFrameDepth == 0) {
+  Frame* frame = tInnermost;
+  if (frame == nullptr) {
     gUncaughtHandler(object);
     std::abort();  // a handler that returns cannot resume the raise
   }
   retain(object);
-  throw RaisedObject{object};
+  tInnermost = frame->outer;
+  tInFlight = object;
+  std::longjmp(frame->landing, 1);
 }
 
 }  // extern "C"

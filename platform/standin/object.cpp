@@ -26,6 +26,12 @@ struct Injection {
 };
 std::vector<Injection> gInjections;
 
+struct Send {
+  std::string selector;
+  PlatformObject* receiver;
+};
+std::vector<Send> gSends;  // since the last clearInjections()
+
 std::map<std::string, std::unique_ptr<Class>>& classRegistry() {
   static auto* registry = new std::map<std::string, std::unique_ptr<Class>>;
   return *registry;
@@ -41,6 +47,21 @@ std::optional<RaiseSpec> takeDueInjection(PlatformObject* receiver, const char* 
     return spec;
   }
   return std::nullopt;
+}
+
+// The unrecognised-selector exception, autoreleased.
+NSExceptionRef unrecognisedSelectorException(PlatformObject* receiver, const char* selector) {
+  auto* cls = dynamic_cast<ClassObject*>(receiver);
+  char address[32];
+  std::snprintf(address, sizeof address, "%p", static_cast<void*>(receiver));
+  std::string reason = std::string(cls ? "+[" : "-[") +
+                       (cls ? cls->represents->name : receiver->isa->name) + " " + selector +
+                       "]: unrecognized selector sent to " + (cls ? "class " : "instance ") +
+                       address;
+  RaiseSpec spec;
+  spec.name = "NSInvalidArgumentException";
+  spec.reason = reason;
+  return makeException(spec);
 }
 
 }  // namespace
@@ -144,30 +165,22 @@ void makePermanent(PlatformObject* object) {
 
 void setMessageLogging(bool enabled) { gMessageLogging = enabled; }
 
-bool receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
-  if (receiver == nullptr) return false;
-  if (gMessageLogging) receiver->messages.push_back({selector, arguments});
-  if (!gInjections.empty()) {
-    if (auto spec = takeDueInjection(receiver, selector)) {
-      PlatformExceptionThrow(makeException(*spec));
-    }
+NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
+  if (receiver == nullptr) return nullptr;
+  if (gMessageLogging) {
+    receiver->messages.push_back({selector, arguments});
+    gSends.push_back({selector, receiver});
   }
-  return true;
+  if (gInjections.empty()) return nullptr;
+  std::optional<RaiseSpec> spec = takeDueInjection(receiver, selector);
+  return spec ? makeException(*spec) : nullptr;
 }
 
 [[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector) {
-  auto* cls = dynamic_cast<ClassObject*>(receiver);
-  char address[32];
-  std::snprintf(address, sizeof address, "%p", static_cast<void*>(receiver));
-  std::string reason = std::string(cls ? "+[" : "-[") +
-                       (cls ? cls->represents->name : receiver->isa->name) + " " + selector +
-                       "]: unrecognized selector sent to " + (cls ? "class " : "instance ") +
-                       address;
-  RaiseSpec spec;
-  spec.name = "NSInvalidArgumentException";
-  spec.reason = reason;
-  PlatformExceptionThrow(makeException(spec));
+  // The exception is made, and its text destroyed, before the raise.
+  PlatformExceptionThrow(unrecognisedSelectorException(receiver, selector));
 }
+
 
 std::string formatBool(PlatformBOOL value) { return std::to_string(static_cast<int>(value)); }
 
@@ -196,7 +209,18 @@ void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpe
   gInjections.push_back({target, selector, spec, nth < 1 ? 1 : nth});
 }
 
-void clearInjections() { gInjections.clear(); }
+void clearInjections() {
+  gInjections.clear();
+  gSends.clear();
+}
+
+std::vector<NSObjectRef> receiversOf(const std::string& selector) {
+  std::vector<NSObjectRef> receivers;
+  for (const Send& send : gSends) {
+    if (send.selector == selector) receivers.push_back(send.receiver);
+  }
+  return receivers;
+}
 
 std::vector<Message> messageLog(NSObjectRef object) {
   std::vector<Message> log;
@@ -221,7 +245,7 @@ std::vector<std::string> selectorsSent(NSObjectRef object) {
 void drainAutoreleasePool() { drainPool(); }
 
 void resetObjects() {
-  gInjections.clear();
+  clearInjections();
   drainPool();
   for (auto& [name, cls] : classRegistry()) {
     cls->addedClassMethods.clear();

@@ -114,10 +114,11 @@ const char* selectorName(SELRef selector);  // "" for null
 // Whether message logs are kept (on by default; benchmarks may turn them off).
 void setMessageLogging(bool enabled);
 
-// Every message send goes through here: logs the message on the receiver and
-// raises an injected exception when one is due. Answers false for nil (then the
-// caller answers zero and does nothing).
-bool receive(PlatformObject* receiver, const char* selector, const std::string& arguments = "");
+// Every message send goes through here: logs the message on the receiver (not
+// nil) and answers the exception that an injection makes this send raise, or nil.
+// The caller raises it, once everything of its own is gone: a raise runs no
+// destructor.
+NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments = "");
 
 // Text of values as they appear in message logs.
 std::string formatBool(PlatformBOOL value);
@@ -142,10 +143,15 @@ std::string formatArguments(const First& first, const Rest&... rest) {
   return text;
 }
 
-// receive() with the arguments formatted only when there is a receiver.
+// receive() with the arguments formatted only when there is a receiver; answers
+// false for nil (then the caller answers zero and does nothing). The arguments'
+// text is destroyed before an injected exception is raised.
 template <typename... Args>
 bool send(PlatformObject* receiver, const char* selector, const Args&... args) {
-  return receiver != nullptr && receive(receiver, selector, formatArguments(args...));
+  if (receiver == nullptr) return false;
+  NSObjectRef due = receive(receiver, selector, formatArguments(args...));
+  if (due != nullptr) PlatformExceptionThrow(due);
+  return true;
 }
 
 }  // namespace platform_control
