@@ -390,6 +390,7 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
       {{500, 100, 600, 400}, {300, 100, 600, 400}},  // right edge
       {{100, 500, 600, 400}, {100, 340, 600, 400}},  // top edge
       {{100, 100, 950, 400}, {-50, 100, 950, 400}},  // wider: the right edge wins
+      {{100, 10, 600, 800}, {100, -60, 600, 800}},   // taller: the top edge wins
       {{0, 40, 900, 700}, {0, 40, 900, 700}},        // on the edges: left alone, still sent
       {{100, 100, 600, 400}, {100, 100, 600, 400}},  // inside: still sent
   };
