@@ -40,9 +40,11 @@ const char kRunHelp[] =
     "'hostsim: LINE: message' on standard error), 3 when an exception reached the\n"
     "host's top frame, where a real host would crash.\n"
     "\n"
-    "  --host-version V   the version the host reports (default 2013.04); 'none' for a\n"
-    "                     host without a version, 'nan' for one that is not a number\n"
-    "  --withhold NAME    the host answers no entry point for NAME (repeatable)\n"
+    "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
+    "                     number such as 2012.5 or -1; 'none' for a host without a\n"
+    "                     version, 'nan' for one that is not a number\n"
+    "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
+    "                     entry points (repeatable)\n"
     "  --help             this text\n";
 
 int Fail(const std::string& message) {
