@@ -138,6 +138,7 @@ int Fail(const std::string& message) {
 
 int InspectCommand(int argc, char** argv) {
   hostsim::HostOptions options;
+  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   bool json = false;
   std::string plugin;
   for (int i = 1; i < argc; ++i) {

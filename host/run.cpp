@@ -97,6 +97,7 @@ std::string DirectoryOf(const std::string& path) {
 
 int RunCommand(int argc, char** argv) {
   hostsim::HostOptions options;
+  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

@@ -28,7 +28,12 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-bool FolderIsEmpty(const std::string& path) { return fs::is_empty(path); }
+// The names in a folder, separated by blanks; "" for an empty folder.
+std::string FolderEntries(const std::string& path) {
+  std::string names;
+  for (const auto& entry : fs::directory_iterator(path)) names += entry.path().filename().string() + " ";
+  return names;
+}
 
 // A private folder per test with the files the cases name, and a private
 // temporary folder (TMPDIR) for hostsim.
@@ -146,7 +151,7 @@ TEST_P(BadInputTest, EndsWithItsStatusAndAMessageNamingFileAndCause) {
   for (const char* internal : {"/proc/self/fd", "memfd", "hostsim-plugin"}) {
     EXPECT_EQ(outcome.err.find(internal), std::string::npos) << "names an internal copy: " << outcome.err;
   }
-  EXPECT_TRUE(FolderIsEmpty(tmp()));
+  EXPECT_EQ(FolderEntries(tmp()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, BadInputTest, testing::ValuesIn(kBadInputCases),
@@ -174,7 +179,7 @@ TEST_P(GoodInputTest, RunsAndLeavesNothingBehind) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "1\n");
   EXPECT_EQ(outcome.err, "");
-  EXPECT_TRUE(FolderIsEmpty(tmp()));
+  EXPECT_EQ(FolderEntries(tmp()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, GoodInputTest, testing::ValuesIn(kGoodInputCases),
@@ -204,13 +209,13 @@ TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
   char first[5] = {};
   EXPECT_EQ(read(output[0], first, 4), 4);
   EXPECT_STREQ(first, "True");
-  EXPECT_TRUE(FolderIsEmpty(tmpDir)) << "a copy in the temporary folder while the script runs";
+  EXPECT_EQ(FolderEntries(tmpDir), "") << "in the temporary folder while the script runs";
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   close(output[0]);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "hostsim ended before the kill";
-  EXPECT_TRUE(FolderIsEmpty(tmpDir)) << "left behind by the killed run";
+  EXPECT_EQ(FolderEntries(tmpDir), "") << "left behind by the killed run";
 }
 
 }  // namespace
