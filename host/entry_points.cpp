@@ -1,11 +1,13 @@
 // The host's entry points as the resolver answers them. Each one records its call
 // on the host that is answering now and acts on that host's state.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/folder_items.h"
 #include "host/host_internal.h"
@@ -147,6 +149,13 @@ void* EntryPointAddress(const std::string& name, const HostOptions& options) {
   }
   auto it = EntryPoints().find(name);
   return it == EntryPoints().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> EntryPointNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : EntryPoints()) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace hostsim

@@ -2,13 +2,14 @@
 #include "host/host.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "host/host_internal.h"
 
@@ -25,33 +26,73 @@ void* ResolveForCurrentHost(const char* name) {
   return gCurrentHost != nullptr ? gCurrentHost->resolve(name) : nullptr;
 }
 
-// A private copy of the plugin file, so that the dynamic loader maps it afresh
-// (with fresh static data) instead of handing back a library it already holds.
-bool CopyToTemporaryFile(const std::string& source, std::string* copyPath, std::string* error) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") +
-                        "/hostsim-plugin-XXXXXX.so";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemps(name.data(), 3);
-  if (fd < 0) {
-    *error = "cannot make a temporary copy of " + source + ": " + std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  *copyPath = name.data();
-  std::ifstream in(source, std::ios::binary);
-  std::ofstream out(*copyPath, std::ios::binary | std::ios::trunc);
-  out << in.rdbuf();
-  if (!in || !out) {
-    *error = "cannot copy " + source + " to " + *copyPath;
-    return false;
-  }
-  return true;
+// Refuses what the dynamic loader cannot map before anything reads it: a FIFO
+// would block, a device would be read without end. Opened without blocking, so
+// a FIFO is seen for what it is.
+const char* NotAPluginFile(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return "is a directory, not a plugin file";
+  if (S_ISFIFO(info.st_mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(info.st_mode)) return "is a character device, not a regular file";
+  if (S_ISBLK(info.st_mode)) return "is a block device, not a regular file";
+  if (S_ISSOCK(info.st_mode)) return "is a socket, not a regular file";
+  if (!S_ISREG(info.st_mode)) return "is not a regular file";
+  if (info.st_size == 0) return "is empty";
+  return nullptr;
 }
 
-std::string OneLine(const char* text) {
-  std::string line = text != nullptr ? text : "unknown error";
+int OpenPluginFile(const std::string& path, std::string* error) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = "cannot open " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  struct stat info;
+  const char* refusal = fstat(fd, &info) != 0 ? std::strerror(errno) : NotAPluginFile(info);
+  if (refusal != nullptr) {
+    *error = path + " " + refusal;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A private copy of the plugin in an anonymous file, so that the dynamic loader
+// maps it afresh (with fresh static data) instead of handing back a library it
+// already holds. The copy has no name in any folder: nothing is left behind,
+// whatever ends the process.
+int CopyToAnonymousFile(int source, const std::string& path, std::string* error) {
+  int copy = memfd_create("hostsim-plugin", MFD_CLOEXEC);
+  if (copy < 0) {
+    *error = "cannot make a copy of " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  for (;;) {
+    ssize_t sent = sendfile(copy, source, nullptr, 1 << 20);
+    if (sent == 0) return copy;
+    if (sent < 0 && errno != EINTR) break;
+  }
+  *error = "cannot copy " + path + ": " + std::strerror(errno);
+  close(copy);
+  return -1;
+}
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The loader's message with the name it was given replaced by the user's file.
+std::string LoaderMessage(const std::string& loaded, const std::string& path) {
+  const char* text = dlerror();
+  std::string message = text != nullptr ? text : "unknown error";
+  if (message.compare(0, loaded.size() + 2, loaded + ": ") == 0) {
+    message.erase(0, loaded.size() + 2);
+  }
+  for (size_t at = message.find(loaded); at != std::string::npos; at = message.find(loaded, at)) {
+    message.replace(at, loaded.size(), path);
+    at += path.size();
+  }
+  return message;
+}
+
+std::string OneLine(std::string line) {
   for (char& c : line) {
     if (c == '\n' || c == '\r') c = ' ';
   }
@@ -67,7 +108,6 @@ Host::~Host() {
   if (companionInstalled_) RemoveCompanion();
   // A plugin stays loaded for the life of the process, as in the host: what it
   // registered (its static records and what they point at) must stay valid.
-  if (!copyPath_.empty()) unlink(copyPath_.c_str());
   if (gCurrentHost == this) gCurrentHost = nullptr;
 }
 
@@ -86,33 +126,29 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
     *error = "a plugin is already loaded";
     return false;
   }
-  struct stat info;
-  if (stat(pluginPath.c_str(), &info) != 0) {
-    *error = "cannot open " + pluginPath + ": " + std::strerror(errno);
-    return false;
-  }
-  std::string path = pluginPath;
-  if (options_.freshCopy) {
-    if (!CopyToTemporaryFile(pluginPath, &copyPath_, error)) {
-      if (!copyPath_.empty()) unlink(copyPath_.c_str());
-      copyPath_.clear();
-      return false;
-    }
-    path = copyPath_;
-  }
+  int file = OpenPluginFile(pluginPath, error);
+  if (file < 0) return false;
+  int copy = options_.freshCopy ? CopyToAnonymousFile(file, pluginPath, error) : -1;
+  close(file);
+  if (options_.freshCopy && copy < 0) return false;
+  std::string path = copy >= 0 ? FdPath(copy) : pluginPath;
   library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library_ == nullptr) {
-    *error = "cannot load " + pluginPath + ": " + OneLine(dlerror());
+    *error = "cannot load " + pluginPath + ": " + OneLine(LoaderMessage(path, pluginPath));
+    if (copy >= 0) close(copy);
     return false;
   }
-  loadedPath_ = path;
   auto main = reinterpret_cast<PluginMain>(dlsym(library_, "REALPluginMain"));
   if (main == nullptr) {
     *error = pluginPath + " has no REALPluginMain";
     dlclose(library_);
     library_ = nullptr;
+    if (copy >= 0) close(copy);
     return false;
   }
+  // The copy stays open as long as the library stays mapped (for the life of the
+  // process): the loader knows it by its name, which no later copy may reuse.
+  loadedPath_ = path;
   gCurrentHost = this;
   InstallCompanion(options_.companion);
   companionInstalled_ = options_.companion != HostOptions::Companion::Off;

@@ -22,7 +22,8 @@ struct HostOptions {
   std::set<std::string> withheld;         // the resolver answers null for these names
   // The resolver answers null for the first N questions of a name, then its address.
   std::map<std::string, int> nullForFirst;
-  // Load a private copy of the plugin file, so that each Host gets fresh static data.
+  // Load a private copy of the plugin file (an anonymous file, never in a folder),
+  // so that each Host gets fresh static data.
   bool freshCopy = true;
   // Companion plugin part: loaded and answering, absent, or answering nil.
   enum class Companion { On, Off, Nil };
@@ -71,10 +72,13 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   // dlopen the plugin, find REALPluginMain and call it. False with a one-line
-  // message for a missing file or a library without REALPluginMain.
+  // message naming pluginPath for a missing file, one that is not a regular file
+  // or is empty (refused before it is read), one the loader refuses, or a library
+  // without REALPluginMain.
   bool load(const std::string& pluginPath, std::string* error);
 
-  // The file the dynamic loader mapped: the private copy, or the plugin itself.
+  // The file the dynamic loader mapped: the private copy ("/proc/self/fd/N"), or
+  // the plugin itself.
   const std::string& loadedPath() const { return loadedPath_; }
 
   const HostOptions& options() const { return options_; }
@@ -122,7 +126,6 @@ class Host {
   void* raiseContext_ = nullptr;
   void* library_ = nullptr;
   bool companionInstalled_ = false;
-  std::string copyPath_;
   std::string loadedPath_;
 };
 

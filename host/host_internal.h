@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -11,6 +12,9 @@ namespace hostsim {
 // The address of the host's entry point of that name for a host with these
 // options, before withholding is applied; null for a name this host does not have.
 void* EntryPointAddress(const std::string& name, const HostOptions& options);
+
+// The names of every entry point the host has, sorted.
+std::vector<std::string> EntryPointNames();
 
 // The record version the host reads: as announced, or 9 when nothing was announced.
 int32_t EffectiveRecordVersion(const Registration& registration);

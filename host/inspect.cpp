@@ -99,9 +99,11 @@ const char kInspectHelp[] =
     "Loads PLUGIN as a host does and prints the registration route, the record\n"
     "version and every class extension, module and method as the host received it.\n"
     "\n"
-    "  --host-version V   the version the host reports (default 2013.04); 'none' for a\n"
-    "                     host without a version, 'nan' for one that is not a number\n"
-    "  --withhold NAME    the host answers no entry point for NAME (repeatable)\n"
+    "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
+    "                     number such as 2012.5 or -1; 'none' for a host without a\n"
+    "                     version, 'nan' for one that is not a number\n"
+    "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
+    "                     entry points (repeatable)\n"
     "  --json             one JSON object instead of text\n"
     "  --help             this text\n";
 
@@ -114,6 +116,7 @@ int Fail(const std::string& message) {
 
 int InspectCommand(int argc, char** argv) {
   hostsim::HostOptions options;
+  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   bool json = false;
   std::string plugin;
   for (int i = 1; i < argc; ++i) {

@@ -4,24 +4,49 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
+
+#include "host/host_internal.h"
 
 namespace hostsim {
 
 namespace {
 
-// "none", "nan", or a whole decimal number (a NaN spelled otherwise counts as nan).
-bool ParseVersion(const std::string& text, HostOptions* options) {
+// "none", "nan", or a decimal number as a program writes it: digits, an optional
+// minus and an optional fraction; no sign of plus, exponent, hex or blank, and
+// nothing that no double holds.
+bool ParseVersion(const std::string& text, HostOptions* options, std::string* error) {
   if (text == "none" || text == "nan") {
     options->versionKind = text == "none" ? HostOptions::Version::None : HostOptions::Version::NaN;
     return true;
   }
-  char* end = nullptr;
+  static const std::regex kNumber("-?[0-9]+(\\.[0-9]+)?");
+  if (!std::regex_match(text, kNumber)) {
+    *error = "not a host version: '" + text + "' (a number, none or nan)";
+    return false;
+  }
   errno = 0;
-  double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE) return false;
-  options->versionKind = std::isnan(value) ? HostOptions::Version::NaN : HostOptions::Version::Number;
+  double value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE || !std::isfinite(value)) {
+    *error = "host version '" + text + "' is out of the range of a double";
+    return false;
+  }
+  options->versionKind = HostOptions::Version::Number;
   options->version = value;
   return true;
+}
+
+bool IsEntryPoint(const std::string& name) {
+  for (const std::string& entry : EntryPointNames()) {
+    if (entry == name) return true;
+  }
+  return false;
+}
+
+std::string EntryPointList() {
+  std::string list;
+  for (const std::string& entry : EntryPointNames()) list += (list.empty() ? "" : ", ") + entry;
+  return list;
 }
 
 }  // namespace
@@ -34,10 +59,12 @@ bool ReadHostOption(int argc, char** argv, int* index, HostOptions* options, std
     return true;
   }
   const std::string value = argv[++*index];
-  if (option == "--withhold") {
+  if (option == "--host-version") {
+    ParseVersion(value, options, error);
+  } else if (IsEntryPoint(value)) {
     options->withheld.insert(value);
-  } else if (!ParseVersion(value, options)) {
-    *error = "not a host version: '" + value + "' (a number, none or nan)";
+  } else {
+    *error = "--withhold: '" + value + "' is not an entry point of the host (" + EntryPointList() + ")";
   }
   return true;
 }

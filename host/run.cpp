@@ -1,12 +1,13 @@
 // hostsim run: load a plugin as a host of a given version and run a host script
 // against it.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/commands.h"
 #include "host/options.h"
@@ -43,9 +44,11 @@ const char kRunHelp[] =
     "'hostsim: LINE: message' on standard error), 3 when an exception reached the\n"
     "host's top frame, where a real host would crash.\n"
     "\n"
-    "  --host-version V   the version the host reports (default 2013.04); 'none' for a\n"
-    "                     host without a version, 'nan' for one that is not a number\n"
-    "  --withhold NAME    the host answers no entry point for NAME (repeatable)\n"
+    "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
+    "                     number such as 2012.5 or -1; 'none' for a host without a\n"
+    "                     version, 'nan' for one that is not a number\n"
+    "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
+    "                     entry points (repeatable)\n"
     "  --help             this text\n";
 
 int Fail(const std::string& message) {
@@ -53,17 +56,38 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-bool ReadScript(const std::string& path, std::string* text) {
-  std::ostringstream buffer;
-  if (path == "-") {
-    buffer << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    buffer << in.rdbuf();
+// Appends what in holds up to its end or the first chunk with a NUL byte (which
+// no line may hold, so that a device without end is refused too). Answers 0, or
+// the errno of a failed read.
+int ReadUpToNul(std::FILE* in, std::string* text) {
+  char buffer[1 << 16];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    text->append(buffer, got);
+    if (std::memchr(buffer, '\0', got) != nullptr) return 0;
   }
-  *text = buffer.str();
-  return true;
+  return std::ferror(in) != 0 ? errno : 0;
+}
+
+// The script's text, or false with the message for the user. A directory is
+// refused: it would read as an empty script.
+bool ReadScript(const std::string& path, std::string* text, std::string* error) {
+  std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (in == nullptr) {
+    *error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat info;
+  bool directory = fstat(fileno(in), &info) == 0 && S_ISDIR(info.st_mode);
+  int cause = directory ? EISDIR : ReadUpToNul(in, text);
+  if (in != stdin) std::fclose(in);
+  size_t nul = text->find('\0');
+  if (cause != 0) {
+    *error = "cannot read " + path + ": " + std::strerror(cause);
+  } else if (nul != std::string::npos) {
+    long line = 1 + std::count(text->begin(), text->begin() + nul, '\n');
+    *error = path + ": line " + std::to_string(line) + " holds a NUL byte";
+  }
+  return cause == 0 && nul == std::string::npos;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -77,6 +101,7 @@ std::string DirectoryOf(const std::string& path) {
 
 int RunCommand(int argc, char** argv) {
   hostsim::HostOptions options;
+  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -91,11 +116,12 @@ int RunCommand(int argc, char** argv) {
       positional.push_back(arg);
     }
   }
+  if (positional.size() > 2) {
+    return Fail("more than a plugin and a script given: '" + positional[2] + "' (see hostsim run --help)");
+  }
   if (positional.size() != 2) return Fail("needs PLUGIN and SCRIPT (see hostsim run --help)");
   std::string script;
-  if (!ReadScript(positional[1], &script)) {
-    return Fail("cannot read " + positional[1] + ": " + std::strerror(errno));
-  }
+  if (std::string error; !ReadScript(positional[1], &script, &error)) return Fail(error);
 
   hostsim::InstallCrashHandler(stdout);
   int status;

@@ -16,8 +16,8 @@
 namespace platform_control {
 
 // Puts the stand-in back to its state at load: no windows, no screens, no main
-// menu, no injected exceptions, empty system log, empty autorelease pool. Class
-// methods added at run time are removed.
+// menu, no injected exceptions, empty system log, empty autorelease pool, volume
+// roots without a parent. Class methods added at run time are removed.
 void reset();
 
 // ---- Windows, screens, the application ----
@@ -181,5 +181,10 @@ bool fsRefForPath(const std::string& path, FSRef* ref);
 // The path an FSRef designates; nullopt for an invalid one.
 std::optional<std::string> pathForFSRef(const FSRef* ref);
 std::optional<std::string> pathForFSSpec(const FSSpec* spec);
+// Whether FSGetCatalogInfo fills a valid parent reference for a volume's root.
+// Off (at load and after reset()): the root's parent reference is all zero. On:
+// "/" answers itself and a mount point the directory it is mounted on, so that a
+// caller that must not take a root's parent has to clear it itself.
+void setVolumeRootsAnswerAParent(bool answer);
 
 }  // namespace platform_control

@@ -287,6 +287,20 @@ TEST_F(LiveObjectsBalanced, TheRootOfTheStartupVolume) {
   EXPECT_EQ(platform_control::pathForFSSpec(&spec), "/");
 }
 
+TEST_F(LiveObjectsBalanced, ARootAnswersItselfAsParentWhenMadeToUntilReset) {
+  FSRef root, parent;
+  ASSERT_TRUE(platform_control::fsRefForPath("/", &root));
+  FSCatalogInfo catalog{};
+  platform_control::setVolumeRootsAnswerAParent(true);
+  ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNodeID, &catalog, nullptr, nullptr, &parent), noErr);
+  EXPECT_EQ(catalog.nodeID, static_cast<UInt32>(fsRtDirID));
+  EXPECT_EQ(platform_control::pathForFSRef(&parent), "/");
+  platform_control::reset();
+  ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNodeID, &catalog, nullptr, nullptr, &parent), noErr);
+  const FSRef zero{};
+  EXPECT_EQ(std::memcmp(&parent, &zero, sizeof zero), 0);
+}
+
 TEST_F(LiveObjectsBalanced, AMountPointIsTheRootOfItsVolume) {
   const std::string mount = IsMountPoint("/proc") ? "/proc" : IsMountPoint("/dev") ? "/dev" : "";
   if (mount.empty()) GTEST_SKIP() << "no mount point found";
@@ -478,6 +492,21 @@ TEST_F(Conversions, AMountPointGoesByFSSpec) {
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(pathOf(result), mount);
   EXPECT_EQ(calls("FolderItemFromFSSpec"), 1);
+}
+
+// A File Manager that answers a valid parent for a volume's root (node id 2):
+// the conversion clears that parent itself, so the root still goes by FSSpec.
+TEST_F(Conversions, ARootWhoseParentTheFileManagerAnswersStillGoesByFSSpec) {
+  platform_control::setVolumeRootsAnswerAParent(true);
+  FSRef root, parent;
+  ASSERT_TRUE(platform_control::fsRefForPath("/", &root));
+  ASSERT_EQ(FSGetCatalogInfo(&root, kFSCatInfoNone, nullptr, nullptr, nullptr, &parent), noErr);
+  ASSERT_EQ(platform_control::pathForFSRef(&parent), "/") << "the File Manager answers no parent";
+  REALfolderItemStruct* result = NSStringRBFile(platform_control::makeString("/"));
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(pathOf(result), "/");
+  EXPECT_EQ(calls("FolderItemFromFSSpec"), 1);
+  EXPECT_EQ(calls("REALFolderItemFromParentFSRef"), 0);
 }
 
 TEST_F(Conversions, NameRecordOfAMissingItemCarriesNothingBeyondTheName) {

@@ -2,7 +2,6 @@
 // records the entry points, decodes what was registered in the current and the
 // legacy layouts, and reports it through hostsim inspect.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -274,21 +273,21 @@ INSTANTIATE_TEST_SUITE_P(Withholding, HostWithholdTest, testing::ValuesIn(kWithh
 
 // ---- Loading ------------------------------------------------------------------
 
-TEST(HostLoad, EachHostGetsFreshPluginStaticsAndRemovesItsCopy) {
+TEST(HostLoad, EachHostGetsFreshPluginStaticsFromACopyInNoFolder) {
   std::string copy;
   {
     // The version-less host converts the class record in place to the legacy layout.
     auto first = LoadPlugin(VersionOptions(HostOptions::Version::None));
     copy = first->loadedPath();
     EXPECT_NE(copy, PLUGIN_PATH);
-    struct stat info;
-    EXPECT_EQ(stat(copy.c_str(), &info), 0);
+    char target[256] = {};
+    ASSERT_GT(readlink(copy.c_str(), target, sizeof target - 1), 0) << copy;
+    EXPECT_EQ(std::string(target).rfind("/memfd:", 0), 0u) << copy << " is " << target;
     EXPECT_EQ(Host::current(), first.get());
   }
-  struct stat info;
-  EXPECT_NE(stat(copy.c_str(), &info), 0) << copy << " left behind";
   EXPECT_EQ(Host::current(), nullptr);
   auto second = LoadPlugin(NumberHost(2012.5));
+  EXPECT_NE(second->loadedPath(), copy);
   ASSERT_EQ(second->registration().classes.size(), 1u);
   const RegisteredDefinition& window = second->registration().classes[0];
   EXPECT_EQ(window.version, 10);

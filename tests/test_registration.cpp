@@ -372,6 +372,89 @@ TEST(FixModule, ConvertsRowsAndKeepsCountsOfNullArrays) {
   free(legacy);
 }
 
+// One array field of a record: the offset of its pointer (its count follows),
+// the same in both layouts, and the element sizes of the current and the legacy
+// layout. Each source element is filled with bytes of its own, so that a wrong
+// size on either side shows.
+struct ArrayField {
+  const char* name;
+  size_t offset;
+  size_t size;
+  size_t legacySize;
+};
+
+constexpr int32_t kElements = 3;
+
+struct SourceArrays {
+  std::vector<std::vector<unsigned char>> arrays;
+
+  void fill(void* record, const ArrayField* fields, size_t count) {
+    for (size_t f = 0; f < count; ++f) {
+      std::vector<unsigned char> bytes(fields[f].size * kElements);
+      for (size_t b = 0; b < bytes.size(); ++b) bytes[b] = static_cast<unsigned char>(1 + f * 37 + b);
+      arrays.push_back(std::move(bytes));
+      uint32_t pointer = Addr(arrays.back().data());
+      memcpy(static_cast<char*>(record) + fields[f].offset, &pointer, 4);
+      memcpy(static_cast<char*>(record) + fields[f].offset + 4, &kElements, 4);
+    }
+  }
+
+  // Each legacy array holds the leading legacySize bytes of each source element.
+  void expectConverted(const void* legacy, const ArrayField* fields, size_t count) const {
+    for (size_t f = 0; f < count; ++f) {
+      SCOPED_TRACE(fields[f].name);
+      const auto* converted = reinterpret_cast<const unsigned char*>(WordAt(legacy, fields[f].offset));
+      EXPECT_EQ(WordAt(legacy, fields[f].offset + 4), static_cast<uint32_t>(kElements));
+      ASSERT_NE(converted, nullptr);
+      EXPECT_NE(converted, arrays[f].data());
+      for (int32_t i = 0; i < kElements; ++i) {
+        EXPECT_EQ(memcmp(converted + i * fields[f].legacySize, arrays[f].data() + i * fields[f].size,
+                         fields[f].legacySize),
+                  0)
+            << "element " << i;
+      }
+    }
+  }
+};
+
+const ArrayField kModuleArrays[] = {
+    {"methods", 8, 24, 16},    {"constants", 16, 20, 12}, {"properties", 24, 48, 40},
+    {"structures", 32, 24, 16}, {"enums", 40, 28, 20},
+};
+
+TEST(FixModule, ConvertsEveryArrayToItsLegacyElementSize) {
+  REALmoduleDefinition module = {};
+  module.name = "m";
+  SourceArrays sources;
+  sources.fill(&module, kModuleArrays, std::size(kModuleArrays));
+  int32_t saved = CurrentREALControlVersion;
+  CurrentREALControlVersion = 9;
+  REALmoduleDefinitionLegacy* legacy = FixModule(&module);
+  CurrentREALControlVersion = saved;
+  ASSERT_NE(legacy, nullptr);
+  sources.expectConverted(legacy, kModuleArrays, std::size(kModuleArrays));
+  for (const ArrayField& field : kModuleArrays) free(reinterpret_cast<void*>(WordAt(legacy, field.offset)));
+  free(legacy);
+}
+
+// The class's own method rows stay: the host reads them.
+const ArrayField kClassArrays[] = {
+    {"properties", 28, 48, 40}, {"events", 44, 16, 8},           {"constants", 72, 20, 12},
+    {"sharedProperties", 84, 48, 40}, {"sharedMethods", 92, 24, 16},
+};
+
+TEST(StartupLayout, LegacyClassConvertsEveryArrayToItsLegacyElementSize) {
+  InChild([] {
+    SourceArrays sources;
+    sources.fill(&windowsClass, kClassArrays, std::size(kClassArrays));
+    FakeHost host{std::nullopt, {}, {}, {}, {}, {}, {}};
+    StartUp(host);
+    ASSERT_EQ(host.classes.size(), 1u);
+    EXPECT_EQ(WordAt(&windowsClass, 0), 9u);
+    sources.expectConverted(&windowsClass, kClassArrays, std::size(kClassArrays));
+  });
+}
+
 // ---- Start-up end to end: the host calls in order --------------------------
 
 struct StartupCase {

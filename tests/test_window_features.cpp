@@ -394,6 +394,7 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
       {{500, 100, 600, 400}, {300, 100, 600, 400}},  // right edge
       {{100, 500, 600, 400}, {100, 340, 600, 400}},  // top edge
       {{100, 100, 950, 400}, {-50, 100, 950, 400}},  // wider: the right edge wins
+      {{100, 10, 600, 800}, {100, -60, 600, 800}},   // taller: the top edge wins
       {{0, 40, 900, 700}, {0, 40, 900, 700}},        // on the edges: left alone, still sent
       {{100, 100, 600, 400}, {100, 100, 600, 400}},  // inside: still sent
   };
@@ -401,16 +402,17 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
   screenConfig.visibleFrame = {0, 40, 900, 700};
   NSScreenRef screen = platform_control::makeScreen(screenConfig);
   for (const Case& c : cases) {
-    for (char animate : {char{1}, char{0}}) {
+    // The host's Boolean byte goes on as it is, whatever it holds.
+    for (signed char animate : {1, 0, 2, -1}) {
       SCOPED_TRACE(Text(c.frame) + " animate " + std::to_string(int(animate)));
       platform_control::WindowConfig config;
       config.frame = c.frame;
       config.screen = screen;
       NSWindowRef ns = nsWindow(config);
-      fn<Constrain>("ConstrainWindowToScreenQVR")(window(ns), animate);
+      fn<Constrain>("ConstrainWindowToScreenQVR")(window(ns), static_cast<char>(animate));
       EXPECT_EQ(Count(platform_control::selectorsSent(ns), "setFrame:display:animate:"), 1u);
       EXPECT_EQ(lastMessage(ns).arguments.substr(lastMessage(ns).arguments.find(") ")),
-                std::string(") 1 ") + (animate ? "1" : "0"));
+                ") 1 " + std::to_string(int(animate)));
       EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, c.expected))
           << Text(platform_control::windowState(ns).frame);
     }

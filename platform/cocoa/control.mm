@@ -233,6 +233,7 @@ void reset() {
   ResetRuntime();
   ClearLog();
   DrainPool();
+  setVolumeRootsAnswerAParent(false);
 }
 
 // The requested configuration is not applied: windows lie on the display's

@@ -18,6 +18,9 @@ namespace {
 constexpr uint32_t kRefMagic = 0x46535266;  // 'FSRf'
 constexpr SInt16 kSpecVolume = -7777;        // the vRefNum of every FSSpec made here
 
+// Test control: whether a volume's root answers a valid parent reference.
+bool gRootsAnswerAParent = false;
+
 struct RefBody {
   uint32_t magic;
   uint32_t id;
@@ -140,7 +143,7 @@ void FillSpec(const Resolved& object, FSSpec* spec) {
 
 void FillParent(const Resolved& object, FSRef* parentRef) {
   std::memset(parentRef, 0, sizeof *parentRef);  // a volume's root has no parent
-  if (IsVolumeRoot(object)) return;
+  if (!gRootsAnswerAParent && IsVolumeRoot(object)) return;
   const std::string parent = ParentOf(object.path);
   struct stat info;
   if (stat(parent.c_str(), &info) == 0) MakeRef(parent, info, parentRef);
@@ -181,6 +184,8 @@ std::optional<std::string> pathForFSRef(const FSRef* ref) {
   if (Resolve(ref, &object) != noErr) return std::nullopt;
   return object.path;
 }
+
+void setVolumeRootsAnswerAParent(bool answer) { gRootsAnswerAParent = answer; }
 
 std::optional<std::string> pathForFSSpec(const FSSpec* spec) {
   if (spec == nullptr || spec->vRefNum != kSpecVolume || spec->parID <= 0) return std::nullopt;

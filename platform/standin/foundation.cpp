@@ -179,6 +179,7 @@ void reset() {
   resetAppKit();
   resetFoundation();
   resetObjects();
+  setVolumeRootsAnswerAParent(false);
 }
 
 }  // namespace platform_control

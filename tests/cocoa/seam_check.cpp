@@ -233,6 +233,11 @@ void FileManager() {
   Check("the root directory has node id 2 and no parent",
         info.nodeID == fsRtDirID &&
             FSGetCatalogInfo(&rootParent, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr);
+  platform_control::setVolumeRootsAnswerAParent(true);
+  FSGetCatalogInfo(&root, kFSCatInfoNodeID, &info, nullptr, nullptr, &rootParent);
+  Check("a root made to answer a parent answers itself",
+        info.nodeID == fsRtDirID && platform_control::pathForFSRef(&rootParent) == std::string("/"));
+  platform_control::setVolumeRootsAnswerAParent(false);
 
   CFStringRef leaf = CFURLCopyLastPathComponent(url);
   CFURLRef directory = CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url);

@@ -1,0 +1,221 @@
+// hostsim under bad input: every case ends by itself with its exit status and a
+// one-line message that begins with "hostsim", names the user's file and the
+// cause; nothing is ever left in the temporary folder, a run killed mid-script
+// included.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The names in a folder, separated by blanks; "" for an empty folder.
+std::string FolderEntries(const std::string& path) {
+  std::string names;
+  for (const auto& entry : fs::directory_iterator(path)) names += entry.path().filename().string() + " ";
+  return names;
+}
+
+// A private folder per test with the files the cases name, and a private
+// temporary folder (TMPDIR) for hostsim.
+class BadInputFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = testing::TempDir() + "hostsim_bad_input_" + std::to_string(getpid()) + "_" + name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ + "/tmp");
+    fs::create_directories(dir_ + "/dir");
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    Write("ok.hs", "print 1\n");
+    Write("empty.so", "");
+    Write("text.so", "not a library\n");
+    Write("nul.hs", std::string("print 1\nprint 2\0 and more\n", 25));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+  }
+  std::string Expand(const std::string& text) const {
+    std::string out = std::regex_replace(text, std::regex("DIR"), dir_);
+    return std::regex_replace(out, std::regex("PLUGIN"), PLUGIN_PATH);
+  }
+  std::string tmp() const { return dir_ + "/tmp"; }
+
+  struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+  };
+  // hostsim with the arguments, ended by force after 20 s (status 124).
+  Outcome Run(const std::string& arguments) {
+    std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
+    std::string command = "TMPDIR=" + tmp() + " timeout -s KILL 20 " + HOSTSIM_PATH + " " +
+                          Expand(arguments) + " </dev/null >" + out + " 2>" + err;
+    int raw = std::system(command.c_str());
+    return {ReadFile(out), ReadFile(err), WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw)};
+  }
+
+  std::string dir_;
+};
+
+struct BadInputCase {
+  const char* name;
+  const char* arguments;  // DIR: the test's folder; PLUGIN: the built plugin
+  int status;
+  std::vector<const char*> words;  // each in the message, DIR and PLUGIN expanded
+};
+
+const std::vector<const char*> kEveryEntryPoint = {
+    "FolderItemFromFSSpec", "PluginRegisterClassExtension", "PluginRegisterMethod",
+    "PluginRegisterModule", "REALFSRefFromFolderItem", "REALFolderItemFromParentFSRef",
+    "REALGetPropValueInt", "REALGetRBVersion", "REALUnlockObject", "RegisterPluginVersion",
+    "RuntimeRaiseException"};
+
+std::vector<const char*> With(std::vector<const char*> words, const std::vector<const char*>& more) {
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
+const BadInputCase kBadInputCases[] = {
+    {"PluginIsDevZero", "run /dev/zero DIR/ok.hs", 2, {"/dev/zero", "character device", "not a regular file"}},
+    {"PluginIsFifo", "run DIR/fifo DIR/ok.hs", 2, {"DIR/fifo", "FIFO", "not a regular file"}},
+    {"PluginIsDirectory", "run DIR/dir DIR/ok.hs", 2, {"DIR/dir", "directory"}},
+    {"PluginIsEmpty", "run DIR/empty.so DIR/ok.hs", 2, {"DIR/empty.so is empty"}},
+    {"PluginIsNoLibrary", "run DIR/text.so DIR/ok.hs", 2, {"cannot load DIR/text.so", "too short"}},
+    {"InspectedPluginIsFifo", "inspect DIR/fifo", 2, {"hostsim inspect", "DIR/fifo", "FIFO"}},
+    {"InspectedPluginIsDevZero", "inspect /dev/zero", 2, {"/dev/zero", "character device"}},
+    {"ScriptIsDirectory", "run PLUGIN DIR/dir", 2, {"DIR/dir", "directory"}},
+    {"ScriptHoldsNul", "run PLUGIN DIR/nul.hs", 2, {"DIR/nul.hs", "line 2", "NUL byte"}},
+    {"ScriptIsDevZero", "run PLUGIN /dev/zero", 2, {"/dev/zero", "line 1", "NUL byte"}},
+    {"WithholdUnknownName", "run --withhold REALGetRBVersio PLUGIN DIR/ok.hs", 2,
+     With({"'REALGetRBVersio'", "not an entry point"}, kEveryEntryPoint)},
+    {"InspectWithholdUnknownName", "inspect --withhold Nothing PLUGIN", 2,
+     With({"hostsim inspect", "'Nothing'", "not an entry point"}, kEveryEntryPoint)},
+    {"VersionInHex", "run --host-version 0x7de PLUGIN DIR/ok.hs", 2, {"'0x7de'", "not a host version"}},
+    {"VersionWithBlank", "run --host-version ' 2013' PLUGIN DIR/ok.hs", 2, {"' 2013'", "not a host version"}},
+    {"VersionWithTrailingBlank", "run --host-version '2013 ' PLUGIN DIR/ok.hs", 2, {"'2013 '", "not a host version"}},
+    {"VersionWithExponent", "run --host-version 1e9 PLUGIN DIR/ok.hs", 2, {"'1e9'", "not a host version"}},
+    {"VersionInfinite", "run --host-version inf PLUGIN DIR/ok.hs", 2, {"'inf'", "not a host version"}},
+    {"VersionWithPlus", "run --host-version +2013 PLUGIN DIR/ok.hs", 2, {"'+2013'", "not a host version"}},
+    {"VersionWithBareFraction", "run --host-version .5 PLUGIN DIR/ok.hs", 2, {"'.5'", "not a host version"}},
+    {"VersionWithBarePoint", "run --host-version 2013. PLUGIN DIR/ok.hs", 2, {"'2013.'", "not a host version"}},
+    {"VersionNaNInCapitals", "run --host-version NaN PLUGIN DIR/ok.hs", 2, {"'NaN'", "not a host version"}},
+    {"VersionEmpty", "run --host-version '' PLUGIN DIR/ok.hs", 2, {"''", "not a host version"}},
+    {"VersionNoDoubleHolds",
+     "run --host-version 1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000 PLUGIN DIR/ok.hs",
+     2, {"out of the range of a double"}},
+    {"InspectVersionWithExponent", "inspect --host-version 2e3 PLUGIN", 2, {"hostsim inspect", "'2e3'"}},
+    {"RunWithThreeFiles", "run PLUGIN DIR/ok.hs DIR/extra.hs", 2, {"more than a plugin and a script", "'DIR/extra.hs'"}},
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
+
+class BadInputTest : public BadInputFixture, public testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInputTest, EndsWithItsStatusAndAMessageNamingFileAndCause) {
+  const BadInputCase& c = GetParam();
+  Outcome outcome = Run(c.arguments);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err.rfind("hostsim", 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "not one line: " << outcome.err;
+  for (const char* word : c.words) {
+    EXPECT_NE(outcome.err.find(Expand(word)), std::string::npos) << "no '" << Expand(word) << "' in " << outcome.err;
+  }
+  for (const char* internal : {"/proc/self/fd", "memfd", "hostsim-plugin"}) {
+    EXPECT_EQ(outcome.err.find(internal), std::string::npos) << "names an internal copy: " << outcome.err;
+  }
+  EXPECT_EQ(FolderEntries(tmp()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, BadInputTest, testing::ValuesIn(kBadInputCases),
+                         [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+
+// What the checks must still let through: every version form and real entry name.
+struct GoodInputCase {
+  const char* name;
+  const char* options;
+};
+
+const GoodInputCase kGoodInputCases[] = {
+    {"WholeVersion", "--host-version 2013"},   {"FractionVersion", "--host-version 2012.5"},
+    {"NegativeVersion", "--host-version -1.25"}, {"ZeroVersion", "--host-version 0"},
+    {"NoVersion", "--host-version none"},        {"NaNVersion", "--host-version nan"},
+    {"WithholdEntryPoint", "--withhold REALGetPropValueInt --withhold RuntimeRaiseException"},
+};
+
+void PrintTo(const GoodInputCase& c, std::ostream* out) { *out << c.name; }
+
+class GoodInputTest : public BadInputFixture, public testing::WithParamInterface<GoodInputCase> {};
+
+TEST_P(GoodInputTest, RunsAndLeavesNothingBehind) {
+  Outcome outcome = Run(std::string("run ") + GetParam().options + " PLUGIN DIR/ok.hs");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "1\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(FolderEntries(tmp()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, GoodInputTest, testing::ValuesIn(kGoodInputCases),
+                         [](const testing::TestParamInfo<GoodInputCase>& info) { return info.param.name; });
+
+// A run killed while its script runs: the plugin's copy was never in the
+// temporary folder, so the kill leaves nothing there.
+TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
+  std::string script = "window w\n";
+  for (int i = 0; i < 200000; ++i) script += "print w.IsResizableQVR\n";
+  Write("long.hs", script);
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  std::string scriptPath = dir_ + "/long.hs", tmpDir = tmp();
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    close(output[0]);
+    close(output[1]);
+    setenv("TMPDIR", tmpDir.c_str(), 1);
+    execl(HOSTSIM_PATH, "hostsim", "run", PLUGIN_PATH, scriptPath.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(output[1]);
+  // Output arrives once the plugin is loaded and the script runs; the pipe, never
+  // drained past this, then holds hostsim in the middle of the script.
+  char first[5] = {};
+  EXPECT_EQ(read(output[0], first, 4), 4);
+  EXPECT_STREQ(first, "True");
+  EXPECT_EQ(FolderEntries(tmpDir), "") << "in the temporary folder while the script runs";
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(output[0]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "hostsim ended before the kill";
+  EXPECT_EQ(FolderEntries(tmpDir), "") << "left behind by the killed run";
+}
+
+}  // namespace
