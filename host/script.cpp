@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "host/host_internal.h"
+#include "host/message_log.h"
 #include "host/snapshot.h"
 #include "platform/platform.h"
 #include "platform/control.h"
@@ -690,20 +691,19 @@ class ScriptRunner::Interpreter {
   }
 
   void logStatement(Cursor& cursor) {
-    const ScriptWindow& window = windowNamed(cursor.word("a window name"));
+    std::string name = cursor.word("a window name");
+    bool all = cursor.atWord("all");
+    if (all) cursor.take();
     cursor.expectEnd();
-    const char* name = window.host->name.c_str();
+    if (Lower(name) == "application" && windows_.count("application") == 0 && !all) {
+      return LogApplicationMessages(out_);
+    }
+    const ScriptWindow& window = windowNamed(name);
     if (window.ns == nullptr) {
-      std::fprintf(out_, "%s: no NSWindow\n", name);
+      std::fprintf(out_, "%s: no NSWindow\n", window.host->name.c_str());
       return;
     }
-    std::vector<platform_control::Message> messages = platform_control::messageLog(window.ns);
-    if (messages.empty()) std::fprintf(out_, "%s: no messages\n", name);
-    for (const platform_control::Message& message : messages) {
-      std::string text = message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
-      std::fprintf(out_, "%s: %s\n", name, text.c_str());
-    }
-    platform_control::clearMessageLog(window.ns);
+    LogWindowMessages(out_, window.host->name, window.ns, all);
   }
 
   // ---- Names ----

@@ -15,7 +15,9 @@
 //   Global(ARGS) | Global
 //   print EXPR, ...                   values on one line, separated by blanks
 //   show WINDOW                       the NSWindow's whole state on one line
-//   log WINDOW                        messages the NSWindow got since the last log
+//   log WINDOW [all]                  messages the NSWindow got since the last log;
+//                                     all: its toolbar's and screen's too
+//   log application                   messages NSApp and its main menu got
 //   # comment
 //
 // EXPR is a literal (True, False, Nil, 42, &hFF, -10.75, "text"), a folder or
