@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++-multilib valgrind clang libclang-rt-14-dev
   libgtest-dev:i386 libgmock-dev:i386 libffi-dev:i386 libicu-dev:i386
-  libbenchmark-dev:i386 libc6-dbg:i386
+  libbenchmark-dev:i386 libc6-dbg:i386 python3
 )
 
 missing=()
