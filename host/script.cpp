@@ -455,7 +455,7 @@ class ScriptRunner::Interpreter {
     }
   }
 
-  int run(const std::string& script) {
+  int run(const std::string& script, const ScriptRunner::LineHook& hook) {
     size_t start = 0;
     for (int line = 1; start <= script.size(); ++line) {
       size_t end = script.find('\n', start);
@@ -463,6 +463,7 @@ class ScriptRunner::Interpreter {
       std::string text = script.substr(start, end - start);
       if (!text.empty() && text.back() == '\r') text.pop_back();
       start = end + 1;
+      if (hook) hook(text);
       try {
         statement(text);
         host_.releaseRaisedExceptions();
@@ -1023,6 +1024,8 @@ ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDir
 
 ScriptRunner::~ScriptRunner() = default;
 
-int ScriptRunner::run(const std::string& script) { return interpreter_->run(script); }
+int ScriptRunner::run(const std::string& script, const LineHook& hook) {
+  return interpreter_->run(script, hook);
+}
 
 }  // namespace hostsim
