@@ -11,12 +11,14 @@
 #include "host/commands.h"
 #include "host/options.h"
 #include "host/script.h"
+#include "host/transcript.h"
 #include "platform/control.h"
 
 namespace {
 
 const char kRunHelp[] =
-    "usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... PLUGIN SCRIPT\n"
+    "usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]\n"
+    "                   PLUGIN SCRIPT\n"
     "\n"
     "Loads PLUGIN as a host does and runs SCRIPT ('-' for standard input), one\n"
     "statement a line:\n"
@@ -29,7 +31,10 @@ const char kRunHelp[] =
     "  folder NAME \"PATH\"\n"
     "  raise SELECTOR [on WINDOW] [nsexception \"NAME\" \"REASON\" | subclass | foreign]\n"
     "  WINDOW.Property = VALUE     WINDOW.Method(ARGS)     Global(ARGS)\n"
-    "  print EXPR, ...             show WINDOW             log WINDOW\n"
+    "  print EXPR, ...             show WINDOW\n"
+    "  log WINDOW [all]            the messages the NSWindow got since the last log;\n"
+    "                              all: its toolbar's and its screen's too\n"
+    "  log application             the messages NSApp and its main menu got\n"
     "  snapshot \"FILE.png\"         a screenshot of the display, FILE relative to the\n"
     "                              working directory (the Cocoa backend's hostsim only)\n"
     "  # comment\n"
@@ -46,6 +51,8 @@ const char kRunHelp[] =
     "  --host-version V   the version the host reports (default 2013.04); 'none' for a\n"
     "                     host without a version, 'nan' for one that is not a number\n"
     "  --withhold NAME    the host answers no entry point for NAME (repeatable)\n"
+    "  --transcript       echo each statement ('> STATEMENT'), with the comment right\n"
+    "                     above it, before what it prints\n"
     "  --help             this text\n";
 
 int Fail(const std::string& message) {
@@ -78,11 +85,14 @@ std::string DirectoryOf(const std::string& path) {
 int RunCommand(int argc, char** argv) {
   hostsim::HostOptions options;
   std::vector<std::string> positional;
+  bool transcript = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kRunHelp, stdout);
       return 0;
+    } else if (arg == "--transcript") {
+      transcript = true;
     } else if (std::string error; hostsim::ReadHostOption(argc, argv, &i, &options, &error)) {
       if (!error.empty()) return Fail(error);
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -104,7 +114,10 @@ int RunCommand(int argc, char** argv) {
     std::string error;
     if (!host.load(positional[0], &error)) return Fail(error);
     hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
-    status = runner.run(script);
+    hostsim::Transcript echo(stdout);
+    hostsim::ScriptRunner::LineHook hook;
+    if (transcript) hook = [&echo](const std::string& line) { echo.line(line); };
+    status = runner.run(script, hook);
   }
   platform_control::reset();
   std::fflush(stdout);
