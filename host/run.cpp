@@ -12,12 +12,14 @@
 #include "host/commands.h"
 #include "host/options.h"
 #include "host/script.h"
+#include "host/transcript.h"
 #include "platform/control.h"
 
 namespace {
 
 const char kRunHelp[] =
-    "usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... PLUGIN SCRIPT\n"
+    "usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]\n"
+    "                   PLUGIN SCRIPT\n"
     "\n"
     "Loads PLUGIN as a host does and runs SCRIPT ('-' for standard input), one\n"
     "statement a line:\n"
@@ -30,7 +32,10 @@ const char kRunHelp[] =
     "  folder NAME \"PATH\"\n"
     "  raise SELECTOR [on WINDOW] [nsexception \"NAME\" \"REASON\" | subclass | foreign]\n"
     "  WINDOW.Property = VALUE     WINDOW.Method(ARGS)     Global(ARGS)\n"
-    "  print EXPR, ...             show WINDOW             log WINDOW\n"
+    "  print EXPR, ...             show WINDOW\n"
+    "  log WINDOW [all]            the messages the NSWindow got since the last log;\n"
+    "                              all: its toolbar's and its screen's too\n"
+    "  log application             the messages NSApp and its main menu got\n"
     "  snapshot \"FILE.png\"         a screenshot of the display, FILE relative to the\n"
     "                              working directory (the Cocoa backend's hostsim only)\n"
     "  # comment\n"
@@ -49,6 +54,8 @@ const char kRunHelp[] =
     "                     version, 'nan' for one that is not a number\n"
     "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
     "                     entry points (repeatable)\n"
+    "  --transcript       echo each statement ('> STATEMENT'), with the comment right\n"
+    "                     above it, before what it prints\n"
     "  --help             this text\n";
 
 int Fail(const std::string& message) {
@@ -103,11 +110,14 @@ int RunCommand(int argc, char** argv) {
   hostsim::HostOptions options;
   options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   std::vector<std::string> positional;
+  bool transcript = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kRunHelp, stdout);
       return 0;
+    } else if (arg == "--transcript") {
+      transcript = true;
     } else if (std::string error; hostsim::ReadHostOption(argc, argv, &i, &options, &error)) {
       if (!error.empty()) return Fail(error);
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -130,7 +140,10 @@ int RunCommand(int argc, char** argv) {
     std::string error;
     if (!host.load(positional[0], &error)) return Fail(error);
     hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
-    status = runner.run(script);
+    hostsim::Transcript echo(stdout);
+    hostsim::ScriptRunner::LineHook hook;
+    if (transcript) hook = [&echo](const std::string& line) { echo.line(line); };
+    status = runner.run(script, hook);
   }
   platform_control::reset();
   std::fflush(stdout);

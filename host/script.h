@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,10 +30,13 @@ class ScriptRunner {
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
+  // Called with each line of the script before it runs (a transcript).
+  using LineHook = std::function<void(const std::string& line)>;
+
   // Runs the script. Answers 0 when it ran to its end, 2 after a script error
   // ("hostsim: LINE: message" on err), 3 when an exception reached the host's top
   // frame ("crash: ..." on out).
-  int run(const std::string& script);
+  int run(const std::string& script, const LineHook& hook = {});
 
   const MethodTable& methods() const { return methods_; }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/host_internal.h"
+#include "host/message_log.h"
 #include "host/script.h"
 #include "host/script_error.h"
 #include "host/script_parser.h"
@@ -67,7 +68,7 @@ class ScriptRunner::Interpreter {
     }
   }
 
-  int run(const std::string& script) {
+  int run(const std::string& script, const ScriptRunner::LineHook& hook) {
     size_t start = 0;
     for (int line = 1; start <= script.size(); ++line) {
       size_t end = script.find('\n', start);
@@ -75,6 +76,7 @@ class ScriptRunner::Interpreter {
       std::string text = script.substr(start, end - start);
       if (!text.empty() && text.back() == '\r') text.pop_back();
       start = end + 1;
+      if (hook) hook(text);
       try {
         std::visit([this](const auto& statement) { execute(statement); },
                    script::ParseStatement(text));
@@ -177,19 +179,16 @@ class ScriptRunner::Interpreter {
   }
 
   void execute(const script::LogStatement& statement) {
+    std::string key = Lower(statement.window);
+    if (key == "application" && windows_.count(key) == 0 && !statement.all) {
+      return LogApplicationMessages(out_);
+    }
     const ScriptWindow& window = windowNamed(statement.window);
-    const char* name = window.host->name.c_str();
     if (window.ns == nullptr) {
-      std::fprintf(out_, "%s: no NSWindow\n", name);
+      std::fprintf(out_, "%s: no NSWindow\n", window.host->name.c_str());
       return;
     }
-    std::vector<platform_control::Message> messages = platform_control::messageLog(window.ns);
-    if (messages.empty()) std::fprintf(out_, "%s: no messages\n", name);
-    for (const platform_control::Message& message : messages) {
-      std::string text = message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
-      std::fprintf(out_, "%s: %s\n", name, text.c_str());
-    }
-    platform_control::clearMessageLog(window.ns);
+    LogWindowMessages(out_, window.host->name, window.ns, statement.all);
   }
 
   void execute(const script::SnapshotStatement& statement) {
@@ -434,6 +433,8 @@ ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDir
 
 ScriptRunner::~ScriptRunner() = default;
 
-int ScriptRunner::run(const std::string& script) { return interpreter_->run(script); }
+int ScriptRunner::run(const std::string& script, const LineHook& hook) {
+  return interpreter_->run(script, hook);
+}
 
 }  // namespace hostsim

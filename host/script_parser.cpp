@@ -240,7 +240,16 @@ std::string ParseWindowName(Cursor& cursor) {
 }
 
 Statement ParseShow(Cursor& cursor) { return ShowStatement{ParseWindowName(cursor)}; }
-Statement ParseLog(Cursor& cursor) { return LogStatement{ParseWindowName(cursor)}; }
+Statement ParseLog(Cursor& cursor) {
+  LogStatement log;
+  log.window = cursor.word("a window name");
+  if (cursor.atWord("all")) {
+    cursor.take();
+    log.all = true;
+  }
+  cursor.expectEnd();
+  return log;
+}
 
 Statement ParseSnapshot(Cursor& cursor) {
   SnapshotStatement snapshot;

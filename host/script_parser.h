@@ -37,7 +37,12 @@
 //                                     NSException, or an object that is no NSException
 //   print EXPR, ...                   the values on one line, separated by blanks
 //   show WINDOW                       the NSWindow's whole state on one line
-//   log WINDOW                        the messages the NSWindow got since the last log
+//   log WINDOW [all]                  the messages the NSWindow got since the last log;
+//                                     all: its toolbar's ("WINDOW toolbar: ...") and its
+//                                     screen's ("WINDOW screen: ...") too
+//   log application                   the messages NSApp and its main menu ("application
+//                                     menu: ...") got; a window named application is
+//                                     logged as a window
 //   snapshot "FILE.png"               a screenshot of the display, FILE relative to the
 //                                     working directory (the Cocoa backend's hostsim only)
 //
@@ -123,7 +128,8 @@ struct ShowStatement {
 };
 
 struct LogStatement {
-  std::string window;
+  std::string window;  // or "application" (any case) for NSApp, unless a window is so named
+  bool all = false;    // the window's toolbar and screen too
 };
 
 struct SnapshotStatement {

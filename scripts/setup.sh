@@ -7,7 +7,7 @@ packages=(
   build-essential cmake g++-multilib valgrind clang libclang-rt-14-dev
   llvm libc++-14-dev libc++abi-14-dev
   libgtest-dev:i386 libgmock-dev:i386 libffi-dev:i386 libicu-dev:i386
-  libbenchmark-dev:i386 libc6-dbg:i386 nlohmann-json3-dev
+  libbenchmark-dev:i386 libc6-dbg:i386 nlohmann-json3-dev python3
 )
 
 missing=()

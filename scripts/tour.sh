@@ -15,5 +15,5 @@ echo "== A host without a version loads the plugin =="
 if [ -f "$root/examples/tour.hs" ]; then
   echo
   echo "== The tour =="
-  "$hostsim" run --host-version 2013.04 "$plugin" "$root/examples/tour.hs"
+  "$hostsim" run --transcript --host-version 2013.04 "$plugin" "$root/examples/tour.hs"
 fi

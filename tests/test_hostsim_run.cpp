@@ -79,6 +79,10 @@ const ErrorCase kErrorCases[] = {
     {"UnknownWindow", "print v.IsResizableQVR\n", "", "hostsim: 1: unknown window 'v'\n"},
     {"UnknownWindowInShow", "show v\n", "", "hostsim: 1: unknown window 'v'\n"},
     {"UnknownWindowInRaise", "raise styleMask on v\n", "", "hostsim: 1: unknown window 'v'\n"},
+    {"UnknownWindowInLog", "log v all\n", "", "hostsim: 1: unknown window 'v'\n"},
+    {"LogTakesOnlyAll", "window w\nlog w everything\n", "", "hostsim: 2: unexpected 'everything'\n"},
+    // The application has no toolbar or screen: with all, application is a window name.
+    {"LogApplicationAll", "log application all\n", "", "hostsim: 1: unknown window 'application'\n"},
     {"TooFewArguments", "window w\nw.SmoothResizeQVR(1)\n", "",
      "hostsim: 2: SmoothResizeQVR takes 2 arguments, 1 given\n"},
     {"ArgumentsToAProperty", "window w\nprint w.IsResizableQVR(1)\n", "",

@@ -1,0 +1,84 @@
+// The `log` statement's output (see message_log.h).
+#include "host/message_log.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/control.h"
+
+namespace hostsim {
+
+namespace {
+
+using Labelled = std::pair<std::string, NSObjectRef>;
+
+template <typename Owner>
+struct Lookup {
+  NSObjectRef (*ask)(Owner owner);
+  Owner owner;
+  NSObjectRef answer;
+};
+
+template <typename Owner>
+void LookupBody(void* context) {
+  auto* lookup = static_cast<Lookup<Owner>*>(context);
+  lookup->answer = lookup->ask(lookup->owner);
+}
+
+// What the owner answers to one message, with the message taken out of its log
+// again; nil when the message raised.
+template <typename Owner>
+NSObjectRef Related(NSObjectRef (*ask)(Owner), Owner owner) {
+  Lookup<Owner> lookup{ask, owner, nullptr};
+  NSObjectRef raised = PlatformExceptionTry(&LookupBody<Owner>, &lookup);
+  platform_control::clearMessageLog(owner);
+  return raised == nullptr ? lookup.answer : nullptr;
+}
+
+NSObjectRef ToolbarOf(NSWindowRef window) { return PlatformAsObject(NSWindow_toolbar(window)); }
+NSObjectRef ScreenOf(NSWindowRef window) { return PlatformAsObject(NSWindow_screen(window)); }
+NSObjectRef MainMenuOf(NSApplicationRef app) { return PlatformAsObject(NSApplication_mainMenu(app)); }
+
+void Print(FILE* out, const std::vector<Labelled>& objects,
+           const std::vector<std::vector<platform_control::Message>>& logs) {
+  bool any = false;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    for (const platform_control::Message& message : logs[i]) {
+      std::string text = message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
+      std::fprintf(out, "%s: %s\n", objects[i].first.c_str(), text.c_str());
+      any = true;
+    }
+  }
+  if (!any) std::fprintf(out, "%s: no messages\n", objects.front().first.c_str());
+}
+
+// Reads the owner's log before anything is asked of it.
+template <typename Owner>
+void LogObjects(FILE* out, const std::string& label, Owner owner,
+                const std::vector<std::pair<std::string, NSObjectRef (*)(Owner)>>& related) {
+  std::vector<platform_control::Message> ownerLog = platform_control::messageLog(owner);
+  std::vector<Labelled> objects{{label, PlatformAsObject(owner)}};
+  std::vector<std::vector<platform_control::Message>> logs{ownerLog};
+  for (const auto& [relation, ask] : related) {
+    NSObjectRef object = Related(ask, owner);
+    if (object == nullptr) continue;
+    objects.push_back({label + " " + relation, object});
+    logs.push_back(platform_control::messageLog(object));
+    platform_control::clearMessageLog(object);
+  }
+  platform_control::clearMessageLog(owner);
+  Print(out, objects, logs);
+}
+
+}  // namespace
+
+void LogWindowMessages(FILE* out, const std::string& name, NSWindowRef window, bool related) {
+  if (!related) return LogObjects<NSWindowRef>(out, name, window, {});
+  LogObjects<NSWindowRef>(out, name, window, {{"toolbar", &ToolbarOf}, {"screen", &ScreenOf}});
+}
+
+void LogApplicationMessages(FILE* out) {
+  LogObjects<NSApplicationRef>(out, "application", NSApp_shared(), {{"menu", &MainMenuOf}});
+}
+
+}  // namespace hostsim

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Writes docs/reference.md (or the file given) from what the built plugin
+# registers and does, and from docs/reference/descriptions.toml. Builds first
+# when needed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+output=${1:-$root/docs/reference.md}
+if [ ! -x "$build/host/hostsim" ] || [ ! -f "$build/plugin/WindowPlugin.so" ]; then
+  bash "$root/scripts/setup.sh"
+fi
+BUILD_DIR=$build bash "$root/scripts/build.sh" >/dev/null
+python3 "$root/scripts/reference.py" "$build/host/hostsim" "$build/plugin/WindowPlugin.so" \
+  "$root/docs/reference/descriptions.toml" "$output"
+echo "wrote $output"

@@ -1,0 +1,34 @@
+# log WINDOW all shows what the window's toolbar and screen got as well, each
+# object's messages in the order it got them; log application shows NSApp and its
+# main menu. Asking for the toolbar, screen or menu is not logged.
+window w frame 100 200 500 400 mask &h000F screen 0 40 1440 838 toolbar shown
+log w all
+w.ConstrainWindowToScreenQVR(True)
+log w all
+w.ToolbarVisibleQVR = False
+log w all
+
+# The plain log clears only the window's log; the toolbar's waits for the next all.
+print w.ToolbarVisibleQVR
+log w
+log w all
+
+# A window without a toolbar on no screen has only its own messages.
+window bare
+print bare.ToolbarVisibleQVR
+log bare all
+
+menubar 22
+print MenuBarHeightQVR
+log application
+log application
+
+# A raise due at the lookup's message is taken by it: the toolbar counts as absent.
+w.ToolbarVisibleQVR = True
+raise toolbar
+log w all
+
+# A window named application is logged as a window, not as NSApp.
+window Application
+print Application.IsResizableQVR
+log application
