@@ -30,7 +30,15 @@ struct CutText {
     memcpy(text + length, piece, size);
     length += size;
   }
-  void Append(const char* piece) { Append(piece, strlen(piece)); }
+  template <size_t N>
+  void Append(const char (&literal)[N]) {
+    if (N - 1 <= limit - length) {  // the usual case: a copy of known size
+      memcpy(text + length, literal, N - 1);
+      length += N - 1;
+    } else {
+      Append(literal, N - 1);
+    }
+  }
 };
 
 // The first limit characters of text (all of it when shorter).
@@ -52,67 +60,72 @@ char* CopyOut(const CutText& out) {
 // The rewritten declaration: the name (up to the first blank or '('), then the
 // extends parameter, then the rest; with neither, the whole declaration and then
 // the parameter list.
-void RewriteInto(CutText& out, const char* declaration, const char* className) {
+void RewriteInto(CutText& out, const char* declaration, const char* className, size_t classSize) {
   const size_t size = strlen(declaration);
-  const size_t i = strcspn(declaration, " (");
+  const void* blank = memchr(declaration, ' ', size);
+  const size_t scan = blank != nullptr ? static_cast<size_t>(static_cast<const char*>(blank) - declaration) : size;
+  const void* open = memchr(declaration, '(', scan);
+  const size_t i = open != nullptr ? static_cast<size_t>(static_cast<const char*>(open) - declaration) : scan;
   if (i == size) {
     StartWith(out, declaration, size, kLastByte);
     out.Append("(extends ref as ");
-    out.Append(className);
+    out.Append(className, classSize);
     out.Append(")");
   } else if (i >= kLastByte) {
     StartWith(out, declaration, i, kLastByte);  // no room left after the name
   } else if (declaration[i] == ' ') {
     StartWith(out, declaration, i, kLastByte - 1);
     out.Append("(extends ref as ");
-    out.Append(className);
+    out.Append(className, classSize);
     out.Append(")");
     out.Append(declaration + i, size - i);
   } else {
     StartWith(out, declaration, i, kLastByte - 1);
     out.Append("(extends ref as ");
-    out.Append(className);
+    out.Append(className, classSize);
     out.Append(", ");
     out.Append(declaration + i + 1, size - i - 1);
   }
+}
+
+// The setter declaration made from a rewritten one: "assigns value" goes last in
+// the parameter list, before the first ')', or, in a rewritten text cut before
+// its ')', as a list of its own at the first blank. False when there is neither.
+bool SetterInto(CutText& out, const CutText& rewritten) {
+  const char* text = rewritten.text;
+  const size_t size = rewritten.length;
+  const char* close = static_cast<const char*>(memchr(text, ')', size));
+  const char* mark = close != nullptr ? close : static_cast<const char*>(memchr(text, ' ', size));
+  if (mark == nullptr) return false;
+  // A rewritten text holds at most kLastByte characters, so the mark is always
+  // inside the buffer, with room for at least one character after it.
+  const size_t j = static_cast<size_t>(mark - text);
+  StartWith(out, text, j, kLastByte - 1);
+  if (close != nullptr) {
+    out.Append(", assigns value");
+    out.Append(close + 1, size - j - 1);
+  } else {
+    out.Append("(assigns value");
+    out.Append(mark, size - j);
+  }
+  out.Append(")");
+  return true;
 }
 
 }  // namespace
 
 extern "C" char* AddClassParameter(const char* declaration, const char* className) {
   CutText out;
-  RewriteInto(out, declaration, className);
+  RewriteInto(out, declaration, className, strlen(className));
   return CopyOut(out);
 }
 
-// "assigns value" goes last in the parameter list: before the first ')', or, in
-// a rewritten text cut before its ')', as a list of its own at the first blank.
+// Both texts are put together in place; only the setter's declaration is allocated.
 char* SetterDeclaration(const char* declaration, const char* className) {
-  char* rewritten = AddClassParameter(declaration, className);
-  if (rewritten == nullptr) return nullptr;
-
-  const size_t size = strlen(rewritten);
-  const char* close = static_cast<const char*>(memchr(rewritten, ')', size));
-  const char* blank = close != nullptr ? nullptr : static_cast<const char*>(memchr(rewritten, ' ', size));
-  char* setter = nullptr;
-  if (close != nullptr || blank != nullptr) {
-    // The rewritten text holds at most kLastByte characters, so the mark is
-    // always inside the buffer, with room for at least one character after it.
-    CutText out;
-    const size_t j = static_cast<size_t>((close != nullptr ? close : blank) - rewritten);
-    StartWith(out, rewritten, j, kLastByte - 1);
-    if (close != nullptr) {
-      out.Append(", assigns value");
-      out.Append(close + 1, size - j - 1);
-    } else {
-      out.Append("(assigns value");
-      out.Append(blank, size - j);
-    }
-    out.Append(")");
-    setter = CopyOut(out);
-  }
-  free(rewritten);
-  return setter;
+  CutText rewritten;
+  CutText setter;
+  RewriteInto(rewritten, declaration, className, strlen(className));
+  return SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr;
 }
 
 namespace {
@@ -174,10 +187,19 @@ void BuildAndRegisterExtensionModule() {
   REALmoduleDefinition* module = NewModule(name, count);
   if (module == nullptr) return;
 
+  // A property's getter and setter share one rewriting of the row's declaration;
+  // each of the two declarations is then an allocation of its own.
+  const size_t classSize = strlen(cls.name);
+  CutText rewritten;
+  CutText setter;
   for (int32_t r = 0; r < cls.methodCount; ++r) {
     const REALmethodDefinition& row = cls.methods[r];
-    if (row.setter != nullptr) AppendMethod(module, row, row.setter, SetterDeclaration(row.declaration, cls.name));
-    if (row.function != nullptr) AppendMethod(module, row, row.function, AddClassParameter(row.declaration, cls.name));
+    if (row.setter == nullptr && row.function == nullptr) continue;
+    RewriteInto(rewritten, row.declaration, cls.name, classSize);
+    if (row.setter != nullptr) {
+      AppendMethod(module, row, row.setter, SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr);
+    }
+    if (row.function != nullptr) AppendMethod(module, row, row.function, CopyOut(rewritten));
   }
   RegisterModuleDefinition(module);
 }
