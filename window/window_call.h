@@ -25,16 +25,18 @@ inline void RunGuarded(Body&& body) {
 
 // body(NSWindowRef) answers the result; the lookup may give nil and the body
 // decides what a missing window means.
+// The window is captured by value: the frame's body reads it straight from its
+// context.
 template <InitAt At = InitAt::Guard, typename R, typename Body>
 inline R GuardedWindowResult(REALwindow window, R neutral, Body&& body) {
   R result = neutral;
-  RunGuarded<At>([&] { result = body(REALGetWindowHandleNSWindow(window)); });
+  RunGuarded<At>([window, &body, &result] { result = body(WindowHandleInline(window)); });
   return result;
 }
 
 template <InitAt At = InitAt::Guard, typename Body>
 inline void GuardedWindowCall(REALwindow window, Body&& body) {
-  RunGuarded<At>([&] { body(REALGetWindowHandleNSWindow(window)); });
+  RunGuarded<At>([window, &body] { body(WindowHandleInline(window)); });
 }
 
 // The application-wide form: body() answers the result and no window is looked up.
