@@ -5,19 +5,38 @@ REALResolver gResolver = nullptr;  // C linkage from its declaration
 namespace {
 
 // The lookup rule: a null cache entry asks the resolver, and the answer (null
-// included) is stored as it came. The question is kept out of line, so that a
-// bound entry point costs its wrapper one load, one test and a tail call.
+// included) is stored as it came. The question is kept out of line.
 template <typename Fn>
 __attribute__((noinline)) Fn Resolve(Fn& cached, const char* name) {
   if (gResolver != nullptr) cached = reinterpret_cast<Fn>(gResolver(name));
   return cached;
 }
 
-template <typename Fn>
-inline Fn Bind(Fn& cached, const char* name) {
-  Fn fn = cached;
-  if (__builtin_expect(fn == nullptr, 0)) fn = Resolve(cached, name);
-  return fn;
+// Calls an entry point not bound yet, or answers the fallback when the host
+// lacks it.
+template <typename R, typename... Args>
+__attribute__((noinline)) R CallUnbound(R (*&cached)(Args...), const char* name, R fallback, Args... args) {
+  if (auto fn = Resolve(cached, name)) return fn(args...);
+  return fallback;
+}
+
+template <typename... Args>
+__attribute__((noinline)) void CallUnbound(void (*&cached)(Args...), const char* name, Args... args) {
+  if (auto fn = Resolve(cached, name)) fn(args...);
+}
+
+// Calls the entry point by the lookup rule. Once bound, the wrapper is one load,
+// one test and a tail call.
+template <typename R, typename... Args>
+inline R Call(R (*&cached)(Args...), const char* name, R fallback, Args... args) {
+  if (auto fn = cached) return fn(args...);
+  return CallUnbound(cached, name, fallback, args...);
+}
+
+template <typename... Args>
+inline void Call(void (*&cached)(Args...), const char* name, Args... args) {
+  if (auto fn = cached) return fn(args...);
+  CallUnbound(cached, name, args...);
 }
 
 typedef void (*RegisterModuleProc)(REALmoduleDefinition*);
@@ -44,43 +63,36 @@ host_entry::GetPropValueProc host_entry::pGetPropValue = nullptr;
 extern "C" {
 
 void REALRegisterModule(REALmoduleDefinition* module) {
-  if (auto fn = Bind(pRegisterModule, "PluginRegisterModule")) fn(module);
+  Call(pRegisterModule, "PluginRegisterModule", module);
 }
 
 void REALRegisterClassExtension(REALclassDefinition* definition) {
-  if (auto fn = Bind(pRegisterClassExtension, "PluginRegisterClassExtension")) fn(definition);
+  Call(pRegisterClassExtension, "PluginRegisterClassExtension", definition);
 }
 
 void REALRegisterMethod(REALmethodDefinition* method) {
-  if (auto fn = Bind(pRuntimeRegisterMethod, "PluginRegisterMethod")) fn(method);
+  Call(pRuntimeRegisterMethod, "PluginRegisterMethod", method);
 }
 
 RBBoolean REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value) {
-  if (auto fn = Bind(host_entry::pGetPropValue, "REALGetPropValueInt")) return fn(object, propName, value);
-  return 0;
+  return Call(host_entry::pGetPropValue, "REALGetPropValueInt", RBBoolean{0}, object, propName, value);
 }
 
-void REALRaiseException(REALobject exception) {
-  if (auto fn = Bind(pRaiseException, "RuntimeRaiseException")) fn(exception);
-}
+void REALRaiseException(REALobject exception) { Call(pRaiseException, "RuntimeRaiseException", exception); }
 
-void REALUnlockObject(REALobject object) {
-  if (auto fn = Bind(pUnlockObject, "REALUnlockObject")) fn(object);
-}
+void REALUnlockObject(REALobject object) { Call(pUnlockObject, "REALUnlockObject", object); }
 
 RBBoolean REALFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name) {
-  if (auto fn = Bind(pFSRefFromFolderItem, "REALFSRefFromFolderItem")) return fn(item, ref, name);
-  return 0;
+  return Call(pFSRefFromFolderItem, "REALFSRefFromFolderItem", RBBoolean{0}, item, ref, name);
 }
 
 REALfolderItemStruct* REALFolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* name) {
-  if (auto fn = Bind(pFolderItemFromParentFSRef, "REALFolderItemFromParentFSRef")) return fn(parent, name);
-  return nullptr;
+  return Call(pFolderItemFromParentFSRef, "REALFolderItemFromParentFSRef",
+              static_cast<REALfolderItemStruct*>(nullptr), parent, name);
 }
 
 REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec) {
-  if (auto fn = Bind(pFolderItemFromFSSpec, "FolderItemFromFSSpec")) return fn(spec);
-  return nullptr;
+  return Call(pFolderItemFromFSSpec, "FolderItemFromFSSpec", static_cast<REALfolderItemStruct*>(nullptr), spec);
 }
 
 }  // extern "C"
