@@ -2,7 +2,7 @@
 // stand-in and the Cocoa backend: plain C++, paths, FSRef bytes and stat only.
 //
 // An FSRef holds a magic word, the id of the object's canonical path in a
-// process-wide registry, and the st_dev/st_ino the object had when the reference
+// process-wide registry, and the device and inode numbers the object had when the reference
 // was made; each use checks that the path still names that same object. An
 // all-zero FSRef (or any other without the magic) is invalid.
 //
