@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "bridge/host_entry.h"
 #include "plugin/entry.h"
@@ -41,6 +42,12 @@ struct CutText {
   }
 };
 
+// The position of the first c in text[0, size), or size when there is none.
+size_t Find(const char* text, size_t size, char c) {
+  const size_t at = std::string_view(text, size).find(c);
+  return at == std::string_view::npos ? size : at;
+}
+
 // The first limit characters of text (all of it when shorter).
 void StartWith(CutText& out, const char* text, size_t size, size_t limit) {
   out.length = 0;
@@ -57,33 +64,39 @@ char* CopyOut(const CutText& out) {
   return copy;
 }
 
+// The extends parameter for one class name, made once for all the declarations
+// rewritten with it: "(extends ref as <class>)" and "(extends ref as <class>, ".
+struct ClassParameter {
+  explicit ClassParameter(const char* className) {
+    const size_t size = strlen(className);
+    StartWith(closed, "(extends ref as ", 16, kLastByte);
+    closed.Append(className, size);
+    open = closed;
+    closed.Append(")");
+    open.Append(", ");
+  }
+  CutText closed;
+  CutText open;
+};
+
 // The rewritten declaration: the name (up to the first blank or '('), then the
 // extends parameter, then the rest; with neither, the whole declaration and then
 // the parameter list.
-void RewriteInto(CutText& out, const char* declaration, const char* className, size_t classSize) {
+void RewriteInto(CutText& out, const char* declaration, const ClassParameter& parameter) {
   const size_t size = strlen(declaration);
-  const void* blank = memchr(declaration, ' ', size);
-  const size_t scan = blank != nullptr ? static_cast<size_t>(static_cast<const char*>(blank) - declaration) : size;
-  const void* open = memchr(declaration, '(', scan);
-  const size_t i = open != nullptr ? static_cast<size_t>(static_cast<const char*>(open) - declaration) : scan;
+  const size_t i = Find(declaration, Find(declaration, size, ' '), '(');  // the first of either
   if (i == size) {
     StartWith(out, declaration, size, kLastByte);
-    out.Append("(extends ref as ");
-    out.Append(className, classSize);
-    out.Append(")");
+    out.Append(parameter.closed.text, parameter.closed.length);
   } else if (i >= kLastByte) {
     StartWith(out, declaration, i, kLastByte);  // no room left after the name
   } else if (declaration[i] == ' ') {
     StartWith(out, declaration, i, kLastByte - 1);
-    out.Append("(extends ref as ");
-    out.Append(className, classSize);
-    out.Append(")");
+    out.Append(parameter.closed.text, parameter.closed.length);
     out.Append(declaration + i, size - i);
   } else {
     StartWith(out, declaration, i, kLastByte - 1);
-    out.Append("(extends ref as ");
-    out.Append(className, classSize);
-    out.Append(", ");
+    out.Append(parameter.open.text, parameter.open.length);
     out.Append(declaration + i + 1, size - i - 1);
   }
 }
@@ -94,19 +107,18 @@ void RewriteInto(CutText& out, const char* declaration, const char* className, s
 bool SetterInto(CutText& out, const CutText& rewritten) {
   const char* text = rewritten.text;
   const size_t size = rewritten.length;
-  const char* close = static_cast<const char*>(memchr(text, ')', size));
-  const char* mark = close != nullptr ? close : static_cast<const char*>(memchr(text, ' ', size));
-  if (mark == nullptr) return false;
+  const size_t close = Find(text, size, ')');
+  const size_t j = close < size ? close : Find(text, size, ' ');
+  if (j == size) return false;
   // A rewritten text holds at most kLastByte characters, so the mark is always
   // inside the buffer, with room for at least one character after it.
-  const size_t j = static_cast<size_t>(mark - text);
   StartWith(out, text, j, kLastByte - 1);
-  if (close != nullptr) {
+  if (close < size) {
     out.Append(", assigns value");
-    out.Append(close + 1, size - j - 1);
+    out.Append(text + j + 1, size - j - 1);
   } else {
     out.Append("(assigns value");
-    out.Append(mark, size - j);
+    out.Append(text + j, size - j);
   }
   out.Append(")");
   return true;
@@ -116,7 +128,7 @@ bool SetterInto(CutText& out, const CutText& rewritten) {
 
 extern "C" char* AddClassParameter(const char* declaration, const char* className) {
   CutText out;
-  RewriteInto(out, declaration, className, strlen(className));
+  RewriteInto(out, declaration, ClassParameter(className));
   return CopyOut(out);
 }
 
@@ -124,7 +136,7 @@ extern "C" char* AddClassParameter(const char* declaration, const char* classNam
 char* SetterDeclaration(const char* declaration, const char* className) {
   CutText rewritten;
   CutText setter;
-  RewriteInto(rewritten, declaration, className, strlen(className));
+  RewriteInto(rewritten, declaration, ClassParameter(className));
   return SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr;
 }
 
@@ -134,7 +146,9 @@ namespace {
 void ModuleName(char (&name)[kModuleNameBufferSize], std::initializer_list<const char*> pieces) {
   size_t length = 0;
   for (const char* piece : pieces) {
-    size_t size = strnlen(piece, kModuleNameBufferSize - 1 - length);
+    const size_t room = kModuleNameBufferSize - 1 - length;
+    size_t size = strlen(piece);
+    if (size > room) size = room;
     memcpy(name + length, piece, size);
     length += size;
   }
@@ -189,13 +203,13 @@ void BuildAndRegisterExtensionModule() {
 
   // A property's getter and setter share one rewriting of the row's declaration;
   // each of the two declarations is then an allocation of its own.
-  const size_t classSize = strlen(cls.name);
+  const ClassParameter parameter(cls.name);
   CutText rewritten;
   CutText setter;
   for (int32_t r = 0; r < cls.methodCount; ++r) {
     const REALmethodDefinition& row = cls.methods[r];
     if (row.setter == nullptr && row.function == nullptr) continue;
-    RewriteInto(rewritten, row.declaration, cls.name, classSize);
+    RewriteInto(rewritten, row.declaration, parameter);
     if (row.setter != nullptr) {
       AppendMethod(module, row, row.setter, SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr);
     }
