@@ -5,10 +5,6 @@
 
 namespace {
 
-// What the companion plugin part answered to GetInstancesDictionaryQVR; only its
-// nil test is ever read.
-NSObjectRef instances = nullptr;
-
 // The three answers that make up the log line, nil until each has been had.
 struct ExceptionText {
   NSExceptionRef exception;
@@ -41,18 +37,21 @@ void MakeHostException(void* context) {
 
 }  // namespace
 
+NSObjectRef cocoa_init::instances = nullptr;
+bool cocoa_init::exceptionsInitialized = false;
+
 extern "C" {
 
 void CocoaInit(void) {
-  static bool ExceptionsInitialized = false;
+  using namespace cocoa_init;
   if (instances == nullptr &&
       NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("GetInstancesDictionaryQVR"))) {
     instances = NSException_GetInstancesDictionaryQVR();
   }
-  if (!ExceptionsInitialized &&
+  if (!exceptionsInitialized &&
       NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("PrepareNSExceptionQVR"))) {
     NSException_PrepareNSExceptionQVR();
-    ExceptionsInitialized = true;
+    exceptionsInitialized = true;
   }
 }
 
@@ -73,9 +72,7 @@ void RaiseNSExceptionQVR(NSExceptionRef exception) {
 
 }  // extern "C"
 
-void CocoaGuardFrame(void (*body)(void*), void* context) {
-  NSObjectRef raised = PlatformExceptionTry(body, context);
-  if (raised == nullptr) return;
+void CocoaGuardCaught(NSObjectRef raised) {
   if (PlatformExceptionMatch(NSException_class(), raised)) {
     RaiseNSExceptionQVR(PlatformMatchedException(raised));
     return;

@@ -22,8 +22,30 @@ void RaiseNSExceptionQVR(NSExceptionRef exception);
 
 }  // extern "C"
 
+// What CocoaInit has had so far: the companion part's answer to
+// GetInstancesDictionaryQVR (only its nil test is ever read), and whether
+// PrepareNSExceptionQVR has been sent. Declared hidden, as they are defined, so
+// that an inlined read is one load.
+namespace cocoa_init {
+extern NSObjectRef instances __attribute__((visibility("hidden")));
+extern bool exceptionsInitialized __attribute__((visibility("hidden")));
+}  // namespace cocoa_init
+
+// CocoaInit where the guarded paths run it: once both of its steps have
+// succeeded, two tests of globals and no call.
+inline void CocoaInitInline() {
+  if (cocoa_init::instances == nullptr || !cocoa_init::exceptionsInitialized) CocoaInit();
+}
+
+// What the guard's frame caught: an NSException is bridged to the host, any other
+// object thrown on unchanged.
+void CocoaGuardCaught(NSObjectRef raised);
+
 // Runs body(context) inside an exception frame and bridges what is raised to it.
-void CocoaGuardFrame(void (*body)(void*), void* context);
+inline void CocoaGuardFrame(void (*body)(void*), void* context) {
+  NSObjectRef raised = PlatformExceptionTry(body, context);
+  if (raised != nullptr) CocoaGuardCaught(raised);
+}
 
 template <typename Body>
 inline void CocoaGuardedWithoutInit(Body&& body) {
@@ -34,6 +56,6 @@ inline void CocoaGuardedWithoutInit(Body&& body) {
 
 template <typename Body>
 inline void CocoaGuarded(Body&& body) {
-  CocoaInit();
+  CocoaInitInline();
   CocoaGuardedWithoutInit(body);
 }

@@ -5,28 +5,51 @@ REALResolver gResolver = nullptr;  // C linkage from its declaration
 namespace {
 
 // The lookup rule: a null cache entry asks the resolver, and the answer (null
-// included) is stored as it came.
+// included) is stored as it came. The question is kept out of line.
 template <typename Fn>
-inline Fn Bind(Fn& cached, const char* name) {
-  if (cached == nullptr && gResolver != nullptr) {
-    cached = reinterpret_cast<Fn>(gResolver(name));
-  }
+__attribute__((noinline)) Fn Resolve(Fn& cached, const char* name) {
+  if (gResolver != nullptr) cached = reinterpret_cast<Fn>(gResolver(name));
   return cached;
+}
+
+// Calls an entry point not bound yet, or answers the fallback when the host
+// lacks it.
+template <typename R, typename... Args>
+__attribute__((noinline)) R CallUnbound(R (*&cached)(Args...), const char* name, R fallback, Args... args) {
+  if (auto fn = Resolve(cached, name)) return fn(args...);
+  return fallback;
+}
+
+template <typename... Args>
+__attribute__((noinline)) void CallUnbound(void (*&cached)(Args...), const char* name, Args... args) {
+  if (auto fn = Resolve(cached, name)) fn(args...);
+}
+
+// Calls the entry point by the lookup rule. Once bound, the wrapper is one load,
+// one test and a tail call.
+template <typename R, typename... Args>
+inline R Call(R (*&cached)(Args...), const char* name, R fallback, Args... args) {
+  if (auto fn = cached) return fn(args...);
+  return CallUnbound(cached, name, fallback, args...);
+}
+
+template <typename... Args>
+inline void Call(void (*&cached)(Args...), const char* name, Args... args) {
+  if (auto fn = cached) return fn(args...);
+  CallUnbound(cached, name, args...);
 }
 
 typedef void (*RegisterModuleProc)(REALmoduleDefinition*);
 typedef void (*RegisterClassExtensionProc)(REALclassDefinition*);
 typedef void (*RegisterMethodProc)(REALmethodDefinition*);
-typedef unsigned char (*GetPropValueProc)(REALobject, const char*, int32_t*);
 typedef void (*ObjectProc)(REALobject);
-typedef unsigned char (*FSRefFromFolderItemProc)(REALfolderItemStruct*, FSRef*, HFSUniStr255*);
+typedef RBBoolean (*FSRefFromFolderItemProc)(REALfolderItemStruct*, FSRef*, HFSUniStr255*);
 typedef REALfolderItemStruct* (*FolderItemFromParentFSRefProc)(const FSRef*, const HFSUniStr255*);
 typedef REALfolderItemStruct* (*FolderItemFromFSSpecProc)(const FSSpec*);
 
 RegisterModuleProc pRegisterModule = nullptr;
 RegisterClassExtensionProc pRegisterClassExtension = nullptr;
 RegisterMethodProc pRuntimeRegisterMethod = nullptr;
-GetPropValueProc pGetPropValue = nullptr;
 ObjectProc pRaiseException = nullptr;
 ObjectProc pUnlockObject = nullptr;
 FSRefFromFolderItemProc pFSRefFromFolderItem = nullptr;
@@ -35,46 +58,41 @@ FolderItemFromFSSpecProc pFolderItemFromFSSpec = nullptr;
 
 }  // namespace
 
+host_entry::GetPropValueProc host_entry::pGetPropValue = nullptr;
+
 extern "C" {
 
 void REALRegisterModule(REALmoduleDefinition* module) {
-  if (auto fn = Bind(pRegisterModule, "PluginRegisterModule")) fn(module);
+  Call(pRegisterModule, "PluginRegisterModule", module);
 }
 
 void REALRegisterClassExtension(REALclassDefinition* definition) {
-  if (auto fn = Bind(pRegisterClassExtension, "PluginRegisterClassExtension")) fn(definition);
+  Call(pRegisterClassExtension, "PluginRegisterClassExtension", definition);
 }
 
 void REALRegisterMethod(REALmethodDefinition* method) {
-  if (auto fn = Bind(pRuntimeRegisterMethod, "PluginRegisterMethod")) fn(method);
+  Call(pRuntimeRegisterMethod, "PluginRegisterMethod", method);
 }
 
-bool REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value) {
-  if (auto fn = Bind(pGetPropValue, "REALGetPropValueInt")) return fn(object, propName, value) != 0;
-  return false;
+RBBoolean REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value) {
+  return Call(host_entry::pGetPropValue, "REALGetPropValueInt", RBBoolean{0}, object, propName, value);
 }
 
-void REALRaiseException(REALobject exception) {
-  if (auto fn = Bind(pRaiseException, "RuntimeRaiseException")) fn(exception);
-}
+void REALRaiseException(REALobject exception) { Call(pRaiseException, "RuntimeRaiseException", exception); }
 
-void REALUnlockObject(REALobject object) {
-  if (auto fn = Bind(pUnlockObject, "REALUnlockObject")) fn(object);
-}
+void REALUnlockObject(REALobject object) { Call(pUnlockObject, "REALUnlockObject", object); }
 
-bool REALFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name) {
-  if (auto fn = Bind(pFSRefFromFolderItem, "REALFSRefFromFolderItem")) return fn(item, ref, name) != 0;
-  return false;
+RBBoolean REALFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name) {
+  return Call(pFSRefFromFolderItem, "REALFSRefFromFolderItem", RBBoolean{0}, item, ref, name);
 }
 
 REALfolderItemStruct* REALFolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* name) {
-  if (auto fn = Bind(pFolderItemFromParentFSRef, "REALFolderItemFromParentFSRef")) return fn(parent, name);
-  return nullptr;
+  return Call(pFolderItemFromParentFSRef, "REALFolderItemFromParentFSRef",
+              static_cast<REALfolderItemStruct*>(nullptr), parent, name);
 }
 
 REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec) {
-  if (auto fn = Bind(pFolderItemFromFSSpec, "FolderItemFromFSSpec")) return fn(spec);
-  return nullptr;
+  return Call(pFolderItemFromFSSpec, "FolderItemFromFSSpec", static_cast<REALfolderItemStruct*>(nullptr), spec);
 }
 
 }  // extern "C"

@@ -9,6 +9,15 @@
 #include "platform/platform.h"
 #include "plugin/rb_records.h"
 
+// A host Boolean as the host's entry points answer it: one byte, 0 false.
+typedef unsigned char RBBoolean;
+
+// The cached pointers of the entry points whose fast path is inlined below.
+namespace host_entry {
+typedef RBBoolean (*GetPropValueProc)(REALobject, const char*, int32_t*);
+extern GetPropValueProc pGetPropValue __attribute__((visibility("hidden")));  // one load when inlined
+}  // namespace host_entry
+
 extern "C" {
 
 // Stored by REALPluginMain before anything else; never changed afterwards.
@@ -19,16 +28,24 @@ void REALRegisterModule(REALmoduleDefinition* module);
 void REALRegisterClassExtension(REALclassDefinition* definition);
 void REALRegisterMethod(REALmethodDefinition* method);
 
-// "REALGetPropValueInt": false when the host lacks it.
-bool REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value);
+// "REALGetPropValueInt": the host Boolean as the host answered it (0 false, any
+// other value true); 0 when the host lacks it.
+RBBoolean REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value);
 // "RuntimeRaiseException": skipped when the host lacks it.
 void REALRaiseException(REALobject exception);
 // "REALUnlockObject": skipped when the host lacks it.
 void REALUnlockObject(REALobject object);
 
-// Folder items (false / null when the host lacks them).
-bool REALFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name);
+// Folder items (a host Boolean of 0 / null when the host lacks them).
+RBBoolean REALFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name);
 REALfolderItemStruct* REALFolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* name);
 REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec);
 
 }  // extern "C"
+
+// REALGetPropValueInt32 where the hot path calls it: once bound, one load and one
+// indirect call in the caller; the wrapper itself runs only until it is bound.
+inline RBBoolean REALGetPropValueInt32Inline(REALobject object, const char* propName, int32_t* value) {
+  if (host_entry::GetPropValueProc fn = host_entry::pGetPropValue) return fn(object, propName, value);
+  return REALGetPropValueInt32(object, propName, value);
+}

@@ -1,6 +1,10 @@
 // The NSWindow behind a host Window.
 #pragma once
 
+#include <cstdint>
+
+#include "bridge/cocoa_guard.h"
+#include "bridge/host_entry.h"
 #include "platform/platform.h"
 #include "plugin/rb_records.h"
 
@@ -11,3 +15,12 @@ extern "C" {
 NSWindowRef REALGetWindowHandleNSWindow(REALwindow window);
 
 }  // extern "C"
+
+// The lookup where the guarded paths make it, inlined: CocoaInit and the host's
+// property read by their fast paths, with the same steps and results.
+inline NSWindowRef WindowHandleInline(REALwindow window) {
+  CocoaInitInline();
+  int32_t handle = 0;
+  if (!REALGetPropValueInt32Inline(reinterpret_cast<REALobject>(window), "Handle", &handle)) return nullptr;
+  return reinterpret_cast<NSWindowRef>(static_cast<intptr_t>(handle));
+}

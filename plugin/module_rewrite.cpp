@@ -1,8 +1,9 @@
 #include "plugin/module_rewrite.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "bridge/host_entry.h"
 #include "plugin/entry.h"
@@ -12,61 +13,147 @@
 
 namespace {
 
-// The last byte of the working buffer is never written by the scan or by a
-// format that starts inside the buffer, so the buffer always holds a string.
+// The declaration buffer's last byte holds the terminating NUL: a rewritten text
+// that starts with the whole declaration keeps at most kLastByte characters, one
+// whose inserted text starts at a blank or parenthesis at most kLastByte - 1.
 constexpr size_t kLastByte = kDeclarationBufferSize - 1;
 
-// Copies text into buffer up to the first character in stops (or the end),
-// position for position, and answers that position. Characters at or beyond
-// kLastByte are scanned but not copied.
-size_t ScanInto(char* buffer, const char* text, const char* stops) {
-  size_t i = 0;
-  for (; text[i] != '\0' && strchr(stops, text[i]) == nullptr; ++i) {
-    if (i < kLastByte) buffer[i] = text[i];
+// A text put together from pieces and cut at a fixed length, as a bounded format
+// into the working buffer cuts it; what is cut off is never copied.
+struct CutText {
+  char text[kDeclarationBufferSize];
+  size_t length;
+  size_t limit;
+
+  void Append(const char* piece, size_t size) {
+    size_t room = limit - length;
+    if (size > room) size = room;
+    memcpy(text + length, piece, size);
+    length += size;
   }
-  return i;
+  template <size_t N>
+  void Append(const char (&literal)[N]) {
+    if (N - 1 <= limit - length) {  // the usual case: a copy of known size
+      memcpy(text + length, literal, N - 1);
+      length += N - 1;
+    } else {
+      Append(literal, N - 1);
+    }
+  }
+};
+
+// The position of the first c in text[0, size), or size when there is none.
+size_t Find(const char* text, size_t size, char c) {
+  const size_t at = std::string_view(text, size).find(c);
+  return at == std::string_view::npos ? size : at;
 }
 
-// Room for a format that starts at position i, keeping the last byte.
-size_t RoomFrom(size_t i) { return i < kLastByte ? kLastByte - i : 0; }
+// The first limit characters of text (all of it when shorter).
+void StartWith(CutText& out, const char* text, size_t size, size_t limit) {
+  out.length = 0;
+  out.limit = limit;
+  out.Append(text, size);
+}
+
+// A newly allocated copy of the finished text, exactly its size.
+char* CopyOut(const CutText& out) {
+  char* copy = static_cast<char*>(StartupAlloc(out.length + 1, 1));
+  if (copy == nullptr) return nullptr;
+  memcpy(copy, out.text, out.length);
+  copy[out.length] = '\0';
+  return copy;
+}
+
+// The extends parameter for one class name, made once for all the declarations
+// rewritten with it: "(extends ref as <class>)" and "(extends ref as <class>, ".
+struct ClassParameter {
+  explicit ClassParameter(const char* className) {
+    const size_t size = strlen(className);
+    StartWith(closed, "(extends ref as ", 16, kLastByte);
+    closed.Append(className, size);
+    open = closed;
+    closed.Append(")");
+    open.Append(", ");
+  }
+  CutText closed;
+  CutText open;
+};
+
+// The rewritten declaration: the name (up to the first blank or '('), then the
+// extends parameter, then the rest; with neither, the whole declaration and then
+// the parameter list.
+void RewriteInto(CutText& out, const char* declaration, const ClassParameter& parameter) {
+  const size_t size = strlen(declaration);
+  const size_t i = Find(declaration, Find(declaration, size, ' '), '(');  // the first of either
+  if (i == size) {
+    StartWith(out, declaration, size, kLastByte);
+    out.Append(parameter.closed.text, parameter.closed.length);
+  } else if (i >= kLastByte) {
+    StartWith(out, declaration, i, kLastByte);  // no room left after the name
+  } else if (declaration[i] == ' ') {
+    StartWith(out, declaration, i, kLastByte - 1);
+    out.Append(parameter.closed.text, parameter.closed.length);
+    out.Append(declaration + i, size - i);
+  } else {
+    StartWith(out, declaration, i, kLastByte - 1);
+    out.Append(parameter.open.text, parameter.open.length);
+    out.Append(declaration + i + 1, size - i - 1);
+  }
+}
+
+// The setter declaration made from a rewritten one: "assigns value" goes last in
+// the parameter list, before the first ')', or, in a rewritten text cut before
+// its ')', as a list of its own at the first blank. False when there is neither.
+bool SetterInto(CutText& out, const CutText& rewritten) {
+  const char* text = rewritten.text;
+  const size_t size = rewritten.length;
+  const size_t close = Find(text, size, ')');
+  const size_t j = close < size ? close : Find(text, size, ' ');
+  if (j == size) return false;
+  // A rewritten text holds at most kLastByte characters, so the mark is always
+  // inside the buffer, with room for at least one character after it.
+  StartWith(out, text, j, kLastByte - 1);
+  if (close < size) {
+    out.Append(", assigns value");
+    out.Append(text + j + 1, size - j - 1);
+  } else {
+    out.Append("(assigns value");
+    out.Append(text + j, size - j);
+  }
+  out.Append(")");
+  return true;
+}
 
 }  // namespace
 
 extern "C" char* AddClassParameter(const char* declaration, const char* className) {
-  char buffer[kDeclarationBufferSize] = {};
-  size_t i = ScanInto(buffer, declaration, " (");
-  if (declaration[i] == '\0') {
-    snprintf(buffer, sizeof buffer, "%s(extends ref as %s)", declaration, className);
-  } else if (RoomFrom(i) > 0 && declaration[i] == ' ') {
-    snprintf(buffer + i, RoomFrom(i), "(extends ref as %s)%s", className, declaration + i);
-  } else if (RoomFrom(i) > 0) {
-    snprintf(buffer + i, RoomFrom(i), "(extends ref as %s, %s", className, declaration + i + 1);
-  }
-  return StartupCopyString(buffer);
+  CutText out;
+  RewriteInto(out, declaration, ClassParameter(className));
+  return CopyOut(out);
 }
 
+// Both texts are put together in place; only the setter's declaration is allocated.
 char* SetterDeclaration(const char* declaration, const char* className) {
-  char* rewritten = AddClassParameter(declaration, className);
-  if (rewritten == nullptr) return nullptr;
-
-  char buffer[kDeclarationBufferSize] = {};
-  bool placed = true;
-  size_t j = ScanInto(buffer, rewritten, ")");
-  if (rewritten[j] == ')') {
-    snprintf(buffer + j, RoomFrom(j), ", assigns value%s)", rewritten + j + 1);
-  } else {
-    j = ScanInto(buffer, rewritten, " ");
-    if (rewritten[j] == ' ') {
-      snprintf(buffer + j, RoomFrom(j), "(assigns value%s)", rewritten + j);
-    } else {
-      placed = false;
-    }
-  }
-  free(rewritten);
-  return placed ? StartupCopyString(buffer) : nullptr;
+  CutText rewritten;
+  CutText setter;
+  RewriteInto(rewritten, declaration, ClassParameter(className));
+  return SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr;
 }
 
 namespace {
+
+// The pieces one after the other, cut to the name buffer's size less its NUL.
+void ModuleName(char (&name)[kModuleNameBufferSize], std::initializer_list<const char*> pieces) {
+  size_t length = 0;
+  for (const char* piece : pieces) {
+    const size_t room = kModuleNameBufferSize - 1 - length;
+    size_t size = strlen(piece);
+    if (size > room) size = room;
+    memcpy(name + length, piece, size);
+    length += size;
+  }
+  name[length] = '\0';
+}
 
 // A module definition with its method array and name, or null (nothing allocated
 // is kept) when memory cannot be had or the array size is outside 1..0x7FFFFFFF.
@@ -104,8 +191,8 @@ void BuildAndRegisterExtensionModule() {
   const REALclassDefinition& cls = windowsClass;
   if (cls.methodCount <= 0) return;
 
-  char name[kModuleNameBufferSize] = {};
-  snprintf(name, sizeof name, "%s%s%s", cls.name, gpartname, "ExtensionQVR");
+  char name[kModuleNameBufferSize];
+  ModuleName(name, {cls.name, gpartname, "ExtensionQVR"});
 
   int64_t count = 0;
   for (int32_t r = 0; r < cls.methodCount; ++r) {
@@ -114,17 +201,26 @@ void BuildAndRegisterExtensionModule() {
   REALmoduleDefinition* module = NewModule(name, count);
   if (module == nullptr) return;
 
+  // A property's getter and setter share one rewriting of the row's declaration;
+  // each of the two declarations is then an allocation of its own.
+  const ClassParameter parameter(cls.name);
+  CutText rewritten;
+  CutText setter;
   for (int32_t r = 0; r < cls.methodCount; ++r) {
     const REALmethodDefinition& row = cls.methods[r];
-    if (row.setter != nullptr) AppendMethod(module, row, row.setter, SetterDeclaration(row.declaration, cls.name));
-    if (row.function != nullptr) AppendMethod(module, row, row.function, AddClassParameter(row.declaration, cls.name));
+    if (row.setter == nullptr && row.function == nullptr) continue;
+    RewriteInto(rewritten, row.declaration, parameter);
+    if (row.setter != nullptr) {
+      AppendMethod(module, row, row.setter, SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr);
+    }
+    if (row.function != nullptr) AppendMethod(module, row, row.function, CopyOut(rewritten));
   }
   RegisterModuleDefinition(module);
 }
 
 void BuildAndRegisterGlobalsModule() {
-  char name[kModuleNameBufferSize] = {};
-  snprintf(name, sizeof name, "%s%s", gpartname, "GlobalsQVR");
+  char name[kModuleNameBufferSize];
+  ModuleName(name, {gpartname, "GlobalsQVR"});
 
   REALmoduleDefinition* module = NewModule(name, kGlobalMethodCount);
   if (module == nullptr) return;

@@ -268,10 +268,19 @@ TEST_F(AllocatorTest, RewritingWithoutMemoryGivesNoDeclaration) {
   gStartupAlloc = &NoMemory;
   EXPECT_EQ(AddClassParameter("ModifiedQVR as Boolean", "window"), nullptr);
   EXPECT_EQ(SetterDeclaration("ModifiedQVR as Boolean", "window"), nullptr);
-  gFailCall = 2;  // the rewritten getter succeeds, its copy for the setter does not
+  // The rewritten getter text is put together in place: the setter's declaration
+  // is the one allocation, so nothing made on the way is left over or lost.
+  gFailCall = 1;
   gAllocCalls = 0;
   gStartupAlloc = &FailingAlloc;
   EXPECT_EQ(SetterDeclaration("ModifiedQVR as Boolean", "window"), nullptr);
+  gFailCall = 2;
+  gAllocCalls = 0;
+  char* setter = SetterDeclaration("ModifiedQVR as Boolean", "window");
+  ASSERT_NE(setter, nullptr);
+  EXPECT_STREQ(setter, "ModifiedQVR(extends ref as window, assigns value as Boolean)");
+  EXPECT_EQ(gAllocCalls, 1);
+  free(setter);
 }
 
 // ---- The version table -----------------------------------------------------
@@ -798,13 +807,14 @@ struct LossCase {
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.label; }
 
 const LossCase kLossCases[] = {
-    // Allocation order: module definition, method array, name, then the declarations.
+    // Allocation order: module definition, method array, name, then the 91
+    // declarations, one each.
     {"ExtensionModuleDefinition", 2013.04, 1, {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
     {"ExtensionMethodArray", 2013.04, 2, {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
     {"OneDeclaration", 2013.04, 4,
      {"call PluginRegisterModule windowWindowExtensionQVR v13 n90",
       "call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
-    {"GlobalsModuleDefinition", 2013.04, 133, {"call PluginRegisterModule windowWindowExtensionQVR v13 n91"}},
+    {"GlobalsModuleDefinition", 2013.04, 95, {"call PluginRegisterModule windowWindowExtensionQVR v13 n91"}},
     {"LegacyClassRecord", std::nullopt, 1, MethodCalls(0)},
     {"LegacyClassMethodArray", std::nullopt, 2, MethodCalls(0)},
 };

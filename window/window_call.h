@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "bridge/cocoa_guard.h"
 #include "bridge/window_lookup.h"
@@ -23,18 +24,39 @@ inline void RunGuarded(Body&& body) {
   }
 }
 
+// What the frame's body reads and writes, in one context: the window, a copy of
+// the feature's body (its captures are plain values and references) and the
+// result slot.
+template <typename R, typename Body>
+struct WindowResultCall {
+  static_assert(std::is_trivially_copyable_v<Body>, "a body captures plain values and references only");
+  void operator()() { result = body(WindowHandleInline(window)); }
+  REALwindow window;
+  Body body;
+  R result;
+};
+
+template <typename Body>
+struct WindowCall {
+  static_assert(std::is_trivially_copyable_v<Body>, "a body captures plain values and references only");
+  void operator()() { body(WindowHandleInline(window)); }
+  REALwindow window;
+  Body body;
+};
+
 // body(NSWindowRef) answers the result; the lookup may give nil and the body
 // decides what a missing window means.
 template <InitAt At = InitAt::Guard, typename R, typename Body>
 inline R GuardedWindowResult(REALwindow window, R neutral, Body&& body) {
-  R result = neutral;
-  RunGuarded<At>([&] { result = body(REALGetWindowHandleNSWindow(window)); });
-  return result;
+  WindowResultCall<R, std::decay_t<Body>> call{window, body, neutral};
+  RunGuarded<At>(call);
+  return call.result;
 }
 
 template <InitAt At = InitAt::Guard, typename Body>
 inline void GuardedWindowCall(REALwindow window, Body&& body) {
-  RunGuarded<At>([&] { body(REALGetWindowHandleNSWindow(window)); });
+  WindowCall<std::decay_t<Body>> call{window, body};
+  RunGuarded<At>(call);
 }
 
 // The application-wide form: body() answers the result and no window is looked up.

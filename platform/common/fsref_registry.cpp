@@ -1,7 +1,9 @@
 // The registry of canonical paths behind FSRef and FSSpec (see fsref_registry.h).
 #include "platform/common/fsref_registry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -74,16 +76,45 @@ std::string NameOf(const std::string& canonical) {
   return canonical == "/" ? "/" : canonical.substr(canonical.rfind('/') + 1);
 }
 
-void MakeRef(const std::string& canonical, const struct stat& info, FSRef* ref) {
+// What a reference checks of the object behind a path, and what the catalogue
+// answers of it.
+struct Identity {
+  uint64_t device;
+  uint64_t inode;
+  bool directory;
+};
+
+// The identity of the object at path, of the link itself when link is kNoFollow
+// (as lstat), of its target otherwise (as stat); false when there is none. On
+// Linux by statx, asking for no more than the type and the inode: the device
+// numbers come with every answer.
+constexpr bool kNoFollow = true;
+bool IdentityOf(const std::string& path, bool noFollow, Identity* out) {
+#if defined(__linux__) && defined(STATX_INO)
+  struct statx info;
+  if (statx(AT_FDCWD, path.c_str(), noFollow ? AT_SYMLINK_NOFOLLOW : 0, STATX_TYPE | STATX_INO, &info) != 0 ||
+      (info.stx_mask & (STATX_TYPE | STATX_INO)) != (STATX_TYPE | STATX_INO)) {
+    return false;
+  }
+  *out = {static_cast<uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)), info.stx_ino,
+          S_ISDIR(info.stx_mode)};
+#else
+  struct stat info;
+  if ((noFollow ? lstat(path.c_str(), &info) : stat(path.c_str(), &info)) != 0) return false;
+  *out = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), S_ISDIR(info.st_mode)};
+#endif
+  return true;
+}
+
+void MakeRef(const std::string& canonical, const Identity& info, FSRef* ref) {
   std::memset(ref, 0, sizeof *ref);
-  RefBody body{kRefMagic, TheRegistry().idFor(canonical), static_cast<uint64_t>(info.st_dev),
-               static_cast<uint64_t>(info.st_ino)};
+  RefBody body{kRefMagic, TheRegistry().idFor(canonical), info.device, info.inode};
   std::memcpy(ref->hidden, &body, sizeof body);
 }
 
 struct Resolved {
   std::string path;
-  struct stat info;
+  Identity info;
 };
 
 // The object an FSRef designates, or the File Manager's error for it.
@@ -94,12 +125,11 @@ OSErr Resolve(const FSRef* ref, Resolved* out) {
   if (body.magic != kRefMagic) return nsvErr;
   std::optional<std::string> path = TheRegistry().pathFor(body.id);
   if (!path) return nsvErr;
-  struct stat info;
-  if (lstat(path->c_str(), &info) != 0 || static_cast<uint64_t>(info.st_dev) != body.device ||
-      static_cast<uint64_t>(info.st_ino) != body.inode) {
+  Identity info;
+  if (!IdentityOf(*path, kNoFollow, &info) || info.device != body.device || info.inode != body.inode) {
     return fnfErr;
   }
-  out->path = *path;
+  out->path = std::move(*path);
   out->info = info;
   return noErr;
 }
@@ -107,14 +137,14 @@ OSErr Resolve(const FSRef* ref, Resolved* out) {
 // "/" and mount points: the directory lies on another device than its parent.
 bool IsVolumeRoot(const Resolved& object) {
   if (object.path == "/") return true;
-  if (!S_ISDIR(object.info.st_mode)) return false;
-  struct stat parent;
-  return stat(ParentOf(object.path).c_str(), &parent) == 0 && parent.st_dev != object.info.st_dev;
+  if (!object.info.directory) return false;
+  Identity parent;
+  return IdentityOf(ParentOf(object.path), !kNoFollow, &parent) && parent.device != object.info.device;
 }
 
 UInt32 NodeID(const Resolved& object) {
   if (IsVolumeRoot(object)) return fsRtDirID;
-  const UInt32 truncated = static_cast<UInt32>(object.info.st_ino);
+  const UInt32 truncated = static_cast<UInt32>(object.info.inode);
   // 1 and 2 belong to a volume's root and its parent; keep other objects off them.
   return truncated <= fsRtDirID ? truncated | 0x80000000u : truncated;
 }
@@ -145,8 +175,8 @@ void FillParent(const Resolved& object, FSRef* parentRef) {
   std::memset(parentRef, 0, sizeof *parentRef);  // a volume's root has no parent
   if (!gRootsAnswerAParent && IsVolumeRoot(object)) return;
   const std::string parent = ParentOf(object.path);
-  struct stat info;
-  if (stat(parent.c_str(), &info) == 0) MakeRef(parent, info, parentRef);
+  Identity info;
+  if (IdentityOf(parent, !kNoFollow, &info)) MakeRef(parent, info, parentRef);
 }
 
 }  // namespace
@@ -173,8 +203,8 @@ namespace platform_control {
 bool fsRefForPath(const std::string& path, FSRef* ref) {
   if (ref == nullptr) return false;
   std::optional<std::string> canonical = CanonicalPath(path);
-  struct stat info;
-  if (!canonical || lstat(canonical->c_str(), &info) != 0) return false;
+  Identity info;
+  if (!canonical || !IdentityOf(*canonical, kNoFollow, &info)) return false;
   MakeRef(*canonical, info, ref);
   return true;
 }

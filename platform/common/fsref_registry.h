@@ -2,9 +2,9 @@
 // stand-in and the Cocoa backend: plain C++, paths, FSRef bytes and stat only.
 //
 // An FSRef holds a magic word, the id of the object's canonical path in a
-// process-wide registry, and the st_dev/st_ino the object had when the reference
-// was made; each use checks that the path still names that same object. An
-// all-zero FSRef (or any other without the magic) is invalid.
+// process-wide registry, and the device and inode numbers the object had when the
+// reference was made; each use checks that the path still names that same object.
+// An all-zero FSRef (or any other without the magic) is invalid.
 //
 // An FSSpec made here carries the registry id of the object itself in parID (with
 // a fixed vRefNum), so that the host's side can map it back to the path; its Pascal

@@ -30,9 +30,19 @@ std::string OneByteEachMalformed(const std::string& utf8Text) {
   return text;
 }
 
+// Text of ASCII alone (the usual file name) reads the same in both forms, unit for
+// byte, and needs no conversion.
+template <typename Unit>
+bool IsAscii(const Unit* text, size_t size) {
+  Unit any = 0;
+  for (size_t i = 0; i < size; ++i) any |= text[i];
+  return (any & ~Unit{0x7F}) == 0;
+}
+
 }  // namespace
 
 std::u16string utf16(const std::string& utf8Text) {
+  if (IsAscii(utf8Text.data(), utf8Text.size())) return std::u16string(utf8Text.begin(), utf8Text.end());
   const std::string text = OneByteEachMalformed(utf8Text);
   // Every byte gives at most one code unit: a four-byte sequence gives two.
   std::u16string out(text.size(), u'\0');
@@ -45,6 +55,7 @@ std::u16string utf16(const std::string& utf8Text) {
 }
 
 std::string utf8(const std::u16string& units) {
+  if (IsAscii(units.data(), units.size())) return std::string(units.begin(), units.end());
   // Every code unit gives at most three bytes: a surrogate pair gives four.
   std::string out(units.size() * 3, '\0');
   int32_t length = 0;

@@ -20,9 +20,14 @@ struct Frame {
 };
 
 // The innermost frame of this thread, and the object on its way to it. The object
-// is retained while in flight; the frame hands it on autoreleased.
-thread_local Frame* tInnermost = nullptr;
-thread_local PlatformObject* tInFlight = nullptr;
+// is retained while in flight; the frame hands it on autoreleased. Both in one
+// block of the initial thread-local area, reached with one access: the library
+// is loaded with the program, or with the plugin that links it.
+struct ThreadFrames {
+  Frame* innermost;
+  PlatformObject* inFlight;
+};
+thread_local ThreadFrames tFrames __attribute__((tls_model("initial-exec"))) = {nullptr, nullptr};
 
 void defaultUncaughtHandler(NSObjectRef object) {
   std::fprintf(stderr, "*** Terminating app due to uncaught exception '%s', reason: '%s'\n",
@@ -139,23 +144,24 @@ NSObjectRef NSException_userInfo(NSExceptionRef exception) {
 // Nothing but the frame itself is written between the jump buffer's setting and a
 // landing on it, and the landing reads only the thread's in-flight slot.
 NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context) {
+  ThreadFrames& thread = tFrames;
   Frame frame;
-  frame.outer = tInnermost;
-  tInnermost = &frame;
+  frame.outer = thread.innermost;
+  thread.innermost = &frame;
   if (setjmp(frame.landing) != 0) {
     // The raise has taken the frame down already.
-    PlatformObject* raised = tInFlight;
-    tInFlight = nullptr;
+    PlatformObject* raised = thread.inFlight;
+    thread.inFlight = nullptr;
     autorelease(raised);
     return raised;
   }
   try {
     body(context);
   } catch (...) {
-    tInnermost = frame.outer;  // a C++ exception leaves the frame and unwinds on
+    thread.innermost = frame.outer;  // a C++ exception leaves the frame and unwinds on
     throw;
   }
-  tInnermost = frame.outer;
+  thread.innermost = frame.outer;
   return nullptr;
 }
 
@@ -166,14 +172,15 @@ PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object) {
 }
 
 void PlatformExceptionThrow(NSObjectRef object) {
-  Frame* frame = tInnermost;
+  ThreadFrames& thread = tFrames;
+  Frame* frame = thread.innermost;
   if (frame == nullptr) {
     gUncaughtHandler(object);
     std::abort();  // a handler that returns cannot resume the raise
   }
   retain(object);
-  tInnermost = frame->outer;
-  tInFlight = object;
+  thread.innermost = frame->outer;
+  thread.inFlight = object;
   std::longjmp(frame->landing, 1);
 }
 

@@ -165,15 +165,33 @@ void makePermanent(PlatformObject* object) {
 
 void setMessageLogging(bool enabled) { gMessageLogging = enabled; }
 
-NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
-  if (receiver == nullptr) return nullptr;
-  if (gMessageLogging) {
-    receiver->messages.push_back({selector, arguments});
-    gSends.push_back({selector, receiver});
-  }
+bool messageLogging() { return gMessageLogging; }
+
+namespace {
+
+NSObjectRef dueInjection(PlatformObject* receiver, const char* selector) {
   if (gInjections.empty()) return nullptr;
   std::optional<RaiseSpec> spec = takeDueInjection(receiver, selector);
   return spec ? makeException(*spec) : nullptr;
+}
+
+void logMessage(PlatformObject* receiver, const char* selector, std::string arguments) {
+  receiver->messages.push_back({selector, std::move(arguments)});
+  gSends.push_back({selector, receiver});
+}
+
+}  // namespace
+
+NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments) {
+  if (receiver == nullptr) return nullptr;
+  if (gMessageLogging) logMessage(receiver, selector, arguments);
+  return dueInjection(receiver, selector);
+}
+
+NSObjectRef receive(PlatformObject* receiver, const char* selector) {
+  if (receiver == nullptr) return nullptr;
+  if (gMessageLogging) logMessage(receiver, selector, std::string());
+  return dueInjection(receiver, selector);
 }
 
 [[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector) {

@@ -113,12 +113,14 @@ const char* selectorName(SELRef selector);  // "" for null
 [[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector);
 // Whether message logs are kept (on by default; benchmarks may turn them off).
 void setMessageLogging(bool enabled);
+bool messageLogging();
 
 // Every message send goes through here: logs the message on the receiver (not
-// nil) and answers the exception that an injection makes this send raise, or nil.
-// The caller raises it, once everything of its own is gone: a raise runs no
-// destructor.
-NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments = "");
+// nil) when message logs are kept, and answers the exception that an injection
+// makes this send raise, or nil. The caller raises it, once everything of its own
+// is gone: a raise runs no destructor. Without arguments, the log has none.
+NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments);
+NSObjectRef receive(PlatformObject* receiver, const char* selector);
 
 // Text of values as they appear in message logs.
 std::string formatBool(PlatformBOOL value);
@@ -143,13 +145,16 @@ std::string formatArguments(const First& first, const Rest&... rest) {
   return text;
 }
 
-// receive() with the arguments formatted only when there is a receiver; answers
-// false for nil (then the caller answers zero and does nothing). The arguments'
-// text is destroyed before an injected exception is raised.
+// receive() with the arguments formatted only when there is a receiver and the
+// message goes to its log; answers false for nil (then the caller answers zero and
+// does nothing). The arguments' text is destroyed before an injected exception is
+// raised.
 template <typename... Args>
 bool send(PlatformObject* receiver, const char* selector, const Args&... args) {
   if (receiver == nullptr) return false;
-  NSObjectRef due = receive(receiver, selector, formatArguments(args...));
+  NSObjectRef due = sizeof...(Args) != 0 && messageLogging()
+                        ? receive(receiver, selector, formatArguments(args...))
+                        : receive(receiver, selector);
   if (due != nullptr) PlatformExceptionThrow(due);
   return true;
 }
