@@ -11,7 +11,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 root="${1:-${GNUSTEP_ROOT:-$here/.gnustep-root}}"
 stamp="$root/.gnustep-root-ready"
-packages="g++ gobjc++ make gnustep-devel libgnustep-gui-dev xvfb xauth imagemagick libffi-dev"
+packages="g++ gobjc++ make gnustep-devel libgnustep-gui-dev xvfb xauth imagemagick libffi-dev libgtest-dev"
 
 if [ -f "$stamp" ]; then
     echo "gnustep-root: $root is ready"
