@@ -7,9 +7,8 @@
 #   3. the seam checks (tests/cocoa/seam_check);
 #   4. every host script tests/scripts/NAME.hs against its expected output:
 #      tests/gnustep/NAME.expected where GNUstep answers differently from the
-#      stand-in, else tests/scripts/NAME.expected; scripts that need message logs
-#      or injected exceptions (the statements `log` and `raise`) are skipped, as
-#      real objects have neither;
+#      stand-in, else tests/scripts/NAME.expected; none is skipped (message logs
+#      and injected exceptions are platform/cocoa/injection.mm's);
 #   5. the tour with snapshots (examples/gnustep-tour.hs), into build-gnustep/tour/.
 #
 # Without the i386 root (debootstrap or the mirror failing) the stage falls back

@@ -34,11 +34,6 @@ mkdir -p "$out/scripts"
 for script in tests/scripts/*.hs tests/gnustep/*.hs; do
     [ -f "$script" ] || continue
     name=$(basename "$script" .hs)
-    if grep -qE '^[[:space:]]*(log|raise)[[:space:]]' "$script"; then
-        echo "skip $name (message logs and injected exceptions need the stand-in)"
-        skipped=$((skipped + 1))
-        continue
-    fi
     expected=${script%.hs}.expected
     # A shared script where GNUstep answers differently from the stand-in.
     [ -f "tests/gnustep/scripts/$name.expected" ] && [ "${script#tests/scripts/}" != "$script" ] &&
