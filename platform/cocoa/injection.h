@@ -6,7 +6,8 @@
 
 namespace cocoa {
 
-// From now on the object's seam messages are logged and may be made to raise.
+// From now on the object's seam messages are logged and may be made to raise
+// (class objects are not watched).
 void Watch(id object);
 // No injections armed, every log empty.
 void ResetInjection();

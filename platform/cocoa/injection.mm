@@ -297,7 +297,7 @@ extern "C" IMP CocoaSeamLookup(id receiver, SEL selector) {
 namespace cocoa {
 
 void Watch(id object) {
-  if (object == nil || WatchingClassOf(object) != Nil) return;
+  if (object == nil || class_isMetaClass(object_getClass(object)) || WatchingClassOf(object) != Nil) return;
   object_setClass(object, WatchingSubclass(object_getClass(object)));
   (*gLogs)[object];
 }
@@ -330,6 +330,7 @@ std::vector<std::string> selectorsSent(NSObjectRef object) {
 void setMessageLogging(bool enabled) { gLogging = enabled; }
 
 void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpec& spec, int nth) {
+  cocoa::Watch(cocoa::Obj(target));  // an object the control side did not make is watched from now on
   id raised = [cocoa::Obj(makeException(spec)) retain];
   gInjections->push_back(Injection{cocoa::Obj(target), selector, raised, nth < 1 ? 1 : nth});
 }

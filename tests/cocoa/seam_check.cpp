@@ -304,6 +304,13 @@ void Injection(NSWindowRef window) {
   Check("a watched window still answers NO for a message it lacks",
         NSObject_respondsToSelector(window, PlatformSelector("setStyleMask:")) == 0);
 
+  NSStringRef string = platform_control::makeString("not made to be watched");
+  platform_control::raiseOnSend(string, "autorelease", {RaiseKind::NSException, "Armed", "at autorelease", {}});
+  NSObjectRef atString = Raised([&] { NSObject_autorelease(string); });
+  Check("a raise armed on an object the control side did not make fires too",
+        platform_control::exceptionReason(atString) == "at autorelease" &&
+            platform_control::stringValue(string) == "not made to be watched");
+
   platform_control::WindowConfig config;
   NSWindowRef gone = platform_control::makeWindow(config);
   platform_control::raiseOnSend(gone, "styleMask", {});
