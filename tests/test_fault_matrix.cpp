@@ -203,7 +203,6 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   Receivers Prepare(const WindowSetup& setup, bool withWindow) {
     if (window_ != nullptr) platform_control::destroyWindow(window_);
     window_ = nullptr;
-    platform_control::clearInjections();
     Receivers receivers;
     if (withWindow) {
       platform_control::WindowConfig config = setup.window;
@@ -223,6 +222,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", PlatformAsObject(menu)});
     for (const auto& [name, object] : receivers.list) platform_control::clearMessageLog(object);
     platform_control::drainAutoreleasePool();
+    // After the setup's own sends: the record of sends holds the call's only.
+    platform_control::clearInjections();
     platform_control::clearSystemLog();
     return receivers;
   }

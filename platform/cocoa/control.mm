@@ -177,6 +177,15 @@ void Settle() {
   }
 }
 
+// A string of the control side's own: made here, not by the seam's String, so
+// that its messages are not in the record of the seam's sends (receiversOf).
+NSString* ControlString(const std::string& utf8) {
+  NSString* s = [[[NSString alloc] initWithBytes:utf8.data()
+                                          length:utf8.size()
+                                        encoding:NSUTF8StringEncoding] autorelease];
+  return s != nil ? s : @"";
+}
+
 [[noreturn]] void Unavailable(const char* what) {
   throw std::runtime_error(std::string(what) +
                            " is not available with real AppKit objects (Cocoa build)");
@@ -361,10 +370,10 @@ NSExceptionRef makeException(const RaiseSpec& spec) {
     }
     cls = subclass;
   }
-  NSDictionary* info = spec.userInfo ? [NSDictionary dictionaryWithObject:String(*spec.userInfo)
+  NSDictionary* info = spec.userInfo ? [NSDictionary dictionaryWithObject:ControlString(*spec.userInfo)
                                                                     forKey:@"info"]
                                      : nil;
-  return Ref([cls exceptionWithName:String(spec.name) reason:String(spec.reason) userInfo:info]);
+  return Ref([cls exceptionWithName:ControlString(spec.name) reason:ControlString(spec.reason) userInfo:info]);
 }
 
 bool isForeignObject(NSObjectRef object) {
@@ -413,7 +422,7 @@ void setSystemLogEcho(bool) {}  // NSLog always writes to stderr here
 
 NSStringRef makeString(const std::string& utf8) {
   EnsurePool();
-  return Ref(String(utf8));
+  return Ref(ControlString(utf8));
 }
 
 std::string stringValue(NSStringRef string) { return Utf8((NSString*)Obj(string)); }
