@@ -7,10 +7,12 @@
 #   3. the seam checks (tests/cocoa/seam_check);
 #   4. every host script tests/scripts/NAME.hs against its expected output:
 #      tests/gnustep/NAME.expected where GNUstep answers differently from the
-#      stand-in, else tests/scripts/NAME.expected; scripts that need message logs
-#      or injected exceptions (the statements `log` and `raise`) are skipped, as
-#      real objects have neither;
-#   5. the tour with snapshots (examples/gnustep-tour.hs), into build-gnustep/tour/.
+#      stand-in, else tests/scripts/NAME.expected; none is skipped (message logs
+#      and injected exceptions are platform/cocoa/injection.mm's);
+#   5. the fault matrix (tests/test_fault_matrix.cpp) on real windows, its cells
+#      against the stand-in's for the messages GNUstep answers (the stand-in's
+#      matrix runs in the same stage, from build/);
+#   6. the tour with snapshots (examples/gnustep-tour.hs), into build-gnustep/tour/.
 #
 # Without the i386 root (debootstrap or the mirror failing) the stage falls back
 # to the machine's own 64-bit GNUstep: the backend and its seam checks only.
@@ -21,7 +23,7 @@ root="${GNUSTEP_ROOT:-$here/.gnustep-root}"
 failures=0
 timings=()
 step() { printf '\n---- gnustep: %s ----\n' "$1"; step_start=$SECONDS; }
-done_step() { timings+=("$(printf '%-24s %4ds' "$1" $((SECONDS - step_start)))"); }
+done_step() { timings+=("$(printf '%-40s %4ds' "$1" $((SECONDS - step_start)))"); }
 
 fallback_64() {
     echo "gnustep: no i386 root; falling back to the machine's 64-bit GNUstep (seam checks only)"
@@ -32,7 +34,10 @@ fallback_64() {
     make -s -j"$(nproc)" -f "$here/platform/cocoa/Makefile" SRC="$here" OUT="$here/build-gnustep64" \
         WERROR=1 "$here/build-gnustep64/seam_check" || exit 1
     xvfb-run -a "$here/build-gnustep64/seam_check"
-    exit $?
+    local rc=$?
+    # The host scripts, the fault matrix and the tour need the 32-bit build.
+    echo "gnustep: $((rc == 0)) passed, $((rc != 0)) failed, 3 skipped (host scripts, fault matrix, tour: no i386 root)"
+    exit $rc
 }
 
 step "root"
@@ -44,12 +49,25 @@ rm -rf "$here/build-gnustep"  # a whole -Werror build, not one left from other f
 WERROR=1 "$here/scripts/gnustep-build.sh" || exit 1
 done_step "build"
 
+# The stand-in's fault matrix in the same run, for its cell counts by selector.
+step "stand-in fault matrix"
+if [ -f "$here/build/CMakeCache.txt" ]; then
+    cmake --build "$here/build" --target test_fault_matrix -j8 >/dev/null || exit 1
+else
+    bash "$here/scripts/build.sh" >/dev/null || exit 1
+fi
+FAULT_MATRIX_COUNTS="$here/build-gnustep/fault-matrix.standin.counts" \
+    "$here/build/tests/test_fault_matrix" --gtest_filter='*EveryRaisedObjectAtEveryMessage*' >/dev/null || exit 1
+done_step "stand-in fault matrix"
+
 # Everything that runs on the display runs in one session of the root.
-step "seam checks, scripts, tour"
-"$here/scripts/gnustep-build.sh" --run "bash scripts/gnustep-run.sh"
-rc=$?
-done_step "seam checks, scripts, tour"
+step "seam checks, scripts, fault matrix, tour"
+"$here/scripts/gnustep-build.sh" --run "bash scripts/gnustep-run.sh" 2>&1 | tee "$here/build-gnustep/run.log"
+rc=${PIPESTATUS[0]}
+done_step "seam checks, scripts, fault matrix, tour"
 
 printf '\n---- gnustep stage timings ----\n'
 printf '%s\n' "${timings[@]}"
+printf '\n'
+grep -E '^(stand-in: |fault matrix: |gnustep: [0-9]+ passed)' "$here/build-gnustep/run.log"
 exit $rc

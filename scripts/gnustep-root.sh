@@ -14,7 +14,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 root="${1:-${GNUSTEP_ROOT:-$here/.gnustep-root}}"
 stamp="$root/.gnustep-root-ready"
 packages="g++ gobjc++ make gnustep-devel libgnustep-gui-dev xvfb xauth imagemagick libffi-dev
-          nlohmann-json3-dev libicu-dev"
+          nlohmann-json3-dev libicu-dev libgtest-dev"
 packages="$(echo $packages)"  # one line, single blanks: the stamp's content
 stamped="packages: $packages"
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs inside the GNUstep root, in the source tree (see scripts/gnustep-ci.sh):
-# the seam checks, the host scripts and the tour, each under its own Xvfb display.
+# the seam checks, the host scripts, the fault matrix and the tour, each under its
+# own Xvfb display.
 set -uo pipefail
 out=build-gnustep
 hostsim=$out/hostsim
@@ -34,11 +35,6 @@ mkdir -p "$out/scripts"
 for script in tests/scripts/*.hs tests/gnustep/*.hs; do
     [ -f "$script" ] || continue
     name=$(basename "$script" .hs)
-    if grep -qE '^[[:space:]]*(log|raise)[[:space:]]' "$script"; then
-        echo "skip $name (message logs and injected exceptions need the stand-in)"
-        skipped=$((skipped + 1))
-        continue
-    fi
     expected=${script%.hs}.expected
     # A shared script where GNUstep answers differently from the stand-in.
     [ -f "tests/gnustep/scripts/$name.expected" ] && [ "${script#tests/scripts/}" != "$script" ] &&
@@ -51,6 +47,34 @@ for script in tests/scripts/*.hs tests/gnustep/*.hs; do
         echo "FAIL $name (against $expected)"; cat "$actual.diff"; failed=$((failed + 1))
     fi
 done
+
+# The fault matrix on real windows: every registered function, every message it
+# sends, each kind of raised object. Its cells by selector ("ROUTE SELECTOR CELLS
+# FAILED ANSWERED") go to a file; the stand-in's, written by gnustep-ci.sh in the
+# same run, give the stand-in's cells for the messages GNUstep answers.
+echo "== fault matrix on real windows"
+counts=$out/fault-matrix.counts standin=$out/fault-matrix.standin.counts
+rm -f "$counts"
+if FAULT_MATRIX_COUNTS=$counts display "$out/test_fault_matrix" >"$out/fault-matrix.out" 2>&1; then
+    matrix_ok=1
+else
+    matrix_ok=0; grep -E '^\[  FAILED  \]' "$out/fault-matrix.out"; echo "(output in $out/fault-matrix.out)"
+fi
+read -r cells cells_failed < <(awk '{ c += $3; f += $4 } END { print c + 0, f + 0 }' "$counts" 2>/dev/null || echo "0 0")
+echo "fault matrix: $cells cells, $cells_failed failed"
+if [ -f "$standin" ]; then
+    read -r standin_cells standin_all < <(awk 'NR == FNR { if ($5 == 1) answered[$2] = 1; next }
+        { all += $3; if ($2 in answered) c += $3 } END { print c + 0, all + 0 }' "$counts" "$standin")
+    echo "stand-in: $standin_cells cells for the messages GNUstep answers ($standin_all in all)"
+    [ "$cells" -ge "$standin_cells" ] || { echo "FAIL fewer cells on real windows than the stand-in has"; matrix_ok=0; }
+else
+    echo "FAIL no stand-in cell counts ($standin)"; matrix_ok=0
+fi
+if [ "$matrix_ok" -eq 1 ] && [ "$cells_failed" -eq 0 ] && [ "$cells" -gt 0 ]; then
+    echo "ok   fault matrix"; passed=$((passed + 1))
+else
+    echo "FAIL fault matrix"; failed=$((failed + 1))
+fi
 
 echo "== tour with snapshots"
 if [ -f examples/gnustep-tour.hs ]; then

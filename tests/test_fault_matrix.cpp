@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,47 @@ using testing_plugin::Route;
 // window answers NO) but false after an exception, whose result byte is written
 // only after the message has returned.
 const std::map<std::string, int8_t> kBooleanAfterException = {{"HasNoShadowQVR get", 0}};
+
+// What the backend under test lets the matrix check. The stand-in counts its live
+// objects and answers every message. Real objects (the Cocoa backend over GNUstep,
+// built with FAULT_MATRIX_COCOA) are not counted, and a message their AppKit lacks
+// raises the runtime's unrecognised-selector exception, which the call guard logs,
+// in every run that sends it.
+struct Backend {
+  bool countsObjects;
+  bool answersEveryMessage;
+};
+#if defined(FAULT_MATRIX_COCOA)
+constexpr Backend kBackend{false, false};
+#else
+constexpr Backend kBackend{true, true};
+#endif
+
+bool IsUnrecognisedSelectorEntry(const std::string& entry) {
+  return entry.rfind("A NSInvalidArgumentException: ", 0) == 0 && entry.find(" does not recognize ") != std::string::npos;
+}
+
+// The cells of a run, in all and by the selector made to raise; "answered" holds
+// the selectors whose receivers respond to them.
+struct Tally {
+  size_t cells = 0;
+  size_t failed = 0;
+  std::map<std::string, std::pair<size_t, size_t>> bySelector;  // cells, failed
+  std::set<std::string> answered;
+};
+
+// One line per selector, "ROUTE SELECTOR CELLS FAILED ANSWERED", appended to the file.
+void WriteTally(const char* path, const std::string& route, const Tally& tally) {
+  std::ofstream out(path, std::ios::app);
+  for (const auto& [selector, counts] : tally.bySelector) {
+    out << route << ' ' << selector << ' ' << counts.first << ' ' << counts.second << ' '
+        << tally.answered.count(selector) << '\n';
+  }
+}
+
+int FailedParts() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
 
 struct WindowSetup {
   const char* name;
@@ -161,7 +203,6 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   Receivers Prepare(const WindowSetup& setup, bool withWindow) {
     if (window_ != nullptr) platform_control::destroyWindow(window_);
     window_ = nullptr;
-    platform_control::clearInjections();
     Receivers receivers;
     if (withWindow) {
       platform_control::WindowConfig config = setup.window;
@@ -181,6 +222,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", PlatformAsObject(menu)});
     for (const auto& [name, object] : receivers.list) platform_control::clearMessageLog(object);
     platform_control::drainAutoreleasePool();
+    // After the setup's own sends: the record of sends holds the call's only.
+    platform_control::clearInjections();
     platform_control::clearSystemLog();
     return receivers;
   }
@@ -256,14 +299,16 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   // nothing: the neutral result of each function.
   Outcome Neutral(const Callable& c, const Variant& variant, const WindowSetup& setup) {
     Receivers none = Prepare(setup, false);
-    const int32_t live = platform_control::liveObjectCount();
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
     Outcome neutral = Call(c, variant);
     EXPECT_TRUE(neutral.returned);
     // The application object is always there; nothing else is.
     EXPECT_EQ(none.list.size(), 1u);
     EXPECT_TRUE(c.callable->signature.result != ValueType::FolderItem || neutral.result.pointer == nullptr);
     platform_control::drainAutoreleasePool();
-    EXPECT_EQ(platform_control::liveObjectCount(), live);
+    if (kBackend.countsObjects) {
+      EXPECT_EQ(platform_control::liveObjectCount(), live);
+    }
     return neutral;
   }
 
@@ -302,8 +347,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   // with the fresh window prepared, the injection armed and the neutral outcome.
   using Cell = std::function<void(const Callable&, const Variant&, const Point&, RaiseKind, const Outcome& neutral,
                                   const Receivers&)>;
-  size_t ForEachCell(const std::vector<RaiseKind>& kinds, const Cell& cell) {
-    size_t cells = 0;
+  Tally ForEachCell(const std::vector<RaiseKind>& kinds, const Cell& cell) {
+    Tally tally;
     for (const WindowSetup& setup : Setups()) {
       for (const Variant& variant : kVariants) {
         for (const Callable& c : callables_) {
@@ -312,9 +357,24 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           Receivers reference = Prepare(setup, true);
           Outcome plain = Call(c, variant);
           EXPECT_TRUE(plain.returned);
-          EXPECT_TRUE(platform_control::systemLog().empty());
+          for (const std::string& entry : platform_control::systemLog()) {
+            EXPECT_TRUE(!kBackend.answersEveryMessage && IsUnrecognisedSelectorEntry(entry)) << entry;
+          }
+          for (const hostsim::HostException* e : host().raisedExceptions()) {
+            EXPECT_FALSE(kBackend.answersEveryMessage) << e->reason;
+          }
+          host().releaseRaisedExceptions();
           GiveBack(c, plain);
-          for (const Point& point : PointsOf(reference)) {
+          const std::vector<Point> points = PointsOf(reference);
+          for (const Point& point : points) {
+            NSObjectRef receiver = point.receiver == kAnyReceiver
+                                       ? platform_control::receiversOf(point.selector).at(point.nth - 1)
+                                       : reference.find(point.receiver);
+            if (NSObject_respondsToSelector(receiver, PlatformSelector(point.selector.c_str()))) {
+              tally.answered.insert(point.selector);
+            }
+          }
+          for (const Point& point : points) {
             for (RaiseKind kind : kinds) {
               SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" + std::to_string(point.nth) +
                            " to the " + point.receiver);
@@ -324,14 +384,19 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
               spec.reason = c.label + " at " + point.selector;
               platform_control::raiseOnSend(point.receiver == kAnyReceiver ? nullptr : receivers.find(point.receiver),
                                             point.selector, spec, point.nth);
+              const int parts = FailedParts();
               cell(c, variant, point, kind, neutral, receivers);
-              ++cells;
+              const bool failed = FailedParts() > parts;
+              ++tally.cells;
+              tally.failed += failed ? 1 : 0;
+              ++tally.bySelector[point.selector].first;
+              tally.bySelector[point.selector].second += failed ? 1 : 0;
             }
           }
         }
       }
     }
-    return cells;
+    return tally;
   }
 
   // What every cell must leave behind: no stand-in object made on the way still
@@ -342,7 +407,9 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   void GiveBackLostToAutorelease(const Point& point, int32_t liveBefore) {
     if (point.receiver != kAnyReceiver || point.selector != std::string("autorelease")) return;
     platform_control::drainAutoreleasePool();
-    EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1) << "not exactly the autoreleased object lost";
+    if (kBackend.countsObjects) {
+      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1) << "not exactly the autoreleased object lost";
+    }
     const std::vector<NSObjectRef> receivers = platform_control::receiversOf("autorelease");
     ASSERT_EQ(receivers.size(), static_cast<size_t>(point.nth));
     CFRelease(receivers.back());
@@ -350,7 +417,9 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
 
   void ExpectBalanced(int32_t liveBefore, size_t hostObjectsBefore) {
     platform_control::drainAutoreleasePool();
-    EXPECT_EQ(platform_control::liveObjectCount(), liveBefore);
+    if (kBackend.countsObjects) {
+      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore);
+    }
     EXPECT_EQ(host().objects().overReleases(), 0u);
     EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore);
   }
@@ -372,12 +441,12 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
   LoadRoute();
   std::set<std::string> entriesWithMessages;
   std::set<std::string> anyReceiverSelectors;
-  const size_t cells = ForEachCell(
+  const Tally tally = ForEachCell(
       {std::begin(kKinds), std::end(kKinds)},
       [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind kind, const Outcome& neutral,
           const Receivers& receivers) {
         entriesWithMessages.insert(c.entry);
-        const int32_t live = platform_control::liveObjectCount();
+        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
         const size_t hostObjects = host().objects().liveCount();
         const Outcome outcome = Call(c, variant);
 
@@ -425,8 +494,9 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
   }
   // ...and the folder-item conversions' messages to objects of no setup.
   EXPECT_EQ(anyReceiverSelectors, (std::set<std::string>{std::begin(kAnyReceiverSelectors), std::end(kAnyReceiverSelectors)}));
-  EXPECT_GT(cells, 300u);
-  RecordProperty("cells", static_cast<int>(cells));
+  EXPECT_GT(tally.cells, 300u);
+  RecordProperty("cells", static_cast<int>(tally.cells));
+  if (const char* path = std::getenv("FAULT_MATRIX_COUNTS")) WriteTally(path, GetParam().name, tally);
 }
 
 // ---- host entry points withheld at their call sites -------------------------
@@ -437,7 +507,7 @@ TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
   ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind,
                                             const Outcome& neutral, const Receivers&) {
-    const int32_t live = platform_control::liveObjectCount();
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
     const size_t hostObjects = host().objects().liveCount();
     const size_t made = host().objects().made();
     const Outcome outcome = Call(c, variant);
@@ -457,7 +527,7 @@ TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) 
   LoadRoute({"REALUnlockObject"});
   ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind,
                                             const Outcome& neutral, const Receivers&) {
-    const int32_t live = platform_control::liveObjectCount();
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
     const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
     const Outcome outcome = Call(c, variant);
     EXPECT_TRUE(outcome.returned);
@@ -539,7 +609,7 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
       NSWindow_setRepresentedFilename(window_, platform_control::makeString(represented));
       host().clearEvents();
       platform_control::drainAutoreleasePool();
-      const int32_t live = platform_control::liveObjectCount();
+      const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
       const size_t hostObjects = host().objects().liveCount();
       const Outcome outcome = Call(*accessor, kVariants[0]);
       ASSERT_TRUE(outcome.returned);

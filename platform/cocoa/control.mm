@@ -2,8 +2,9 @@
 // host simulator built against this backend: real windows, the real screen, the
 // application's real main menu, run-time class methods on the real NSException.
 //
-// What real objects cannot offer is refused loudly rather than faked: message
-// logs and injected exceptions throw std::runtime_error.
+// Message logs and injected exceptions are those of platform/cocoa/injection.mm.
+// What real objects cannot offer (a count of live objects) is refused loudly
+// rather than faked: it throws std::runtime_error.
 #import <AppKit/AppKit.h>
 
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "platform/cocoa/appkit_messages.h"
 #include "platform/cocoa/cocoa_internal.h"
+#include "platform/cocoa/injection.h"
 #include "platform/control.h"
 #include "platform/scoped_ref.h"
 
@@ -175,6 +177,15 @@ void Settle() {
   }
 }
 
+// A string of the control side's own: made here, not by the seam's String, so
+// that its messages are not in the record of the seam's sends (receiversOf).
+NSString* ControlString(const std::string& utf8) {
+  NSString* s = [[[NSString alloc] initWithBytes:utf8.data()
+                                          length:utf8.size()
+                                        encoding:NSUTF8StringEncoding] autorelease];
+  return s != nil ? s : @"";
+}
+
 [[noreturn]] void Unavailable(const char* what) {
   throw std::runtime_error(std::string(what) +
                            " is not available with real AppKit objects (Cocoa build)");
@@ -210,6 +221,7 @@ void EnsureApplication() {
   static QVRApplicationDelegate* delegate = [[QVRApplicationDelegate alloc] init];
   [NSApp setDelegate:delegate];
   [NSApp finishLaunching];
+  Watch(NSApp);
   gToolbarDelegate = [[QVRToolbarDelegate alloc] init];
 }
 
@@ -231,6 +243,7 @@ namespace platform_control {
 void reset() {
   ResetAppKit();
   ResetRuntime();
+  ResetInjection();
   ClearLog();
   DrainPool();
   setVolumeRootsAnswerAParent(false);
@@ -240,6 +253,7 @@ void reset() {
 // real screen.
 NSScreenRef makeScreen(const ScreenConfig&) {
   EnsureApplication();
+  Watch([NSScreen mainScreen]);
   return Ref([NSScreen mainScreen]);
 }
 
@@ -260,11 +274,13 @@ NSWindowRef makeWindow(const WindowConfig& config) {
     [toolbar setDelegate:gToolbarDelegate];
     [window setToolbar:toolbar];
     [toolbar setVisible:config.toolbar == ToolbarState::Shown];
+    Watch(toolbar);
   }
   [window setFrame:frame display:NO];
   [window orderFront:nil];
   if (config.zoomed) [window zoom:nil];
   if (config.miniaturized) [window miniaturize:nil];
+  Watch(window);
   gWindows.emplace_back(Ref(window));  // the reference alloc gave
   return Ref(window);
 }
@@ -336,19 +352,11 @@ void setMainMenu(std::optional<float> menuBarHeight) {
   NSMenu* menu = [[[NSMenu alloc] initWithTitle:@"hostsim"] autorelease];
   [menu addItemWithTitle:@"Window" action:NULL keyEquivalent:@""];
   [NSApp setMainMenu:menu];
+  Watch(menu);
 }
 
-std::vector<Message> messageLog(NSObjectRef) { Unavailable("a message log"); }
-void clearMessageLog(NSObjectRef) {}  // nothing is recorded, so nothing to clear
-std::vector<std::string> selectorsSent(NSObjectRef) { Unavailable("a message log"); }
 NSApplicationRef applicationObject() { return Ref(NSApp); }
 NSClassRef exceptionClass() { return Ref([NSException class]); }
-
-void raiseOnSend(NSObjectRef, const std::string&, const RaiseSpec&, int) {
-  Unavailable("injecting an exception");
-}
-void clearInjections() {}
-std::vector<NSObjectRef> receiversOf(const std::string&) { Unavailable("a record of sends"); }
 
 NSExceptionRef makeException(const RaiseSpec& spec) {
   EnsurePool();
@@ -362,10 +370,10 @@ NSExceptionRef makeException(const RaiseSpec& spec) {
     }
     cls = subclass;
   }
-  NSDictionary* info = spec.userInfo ? [NSDictionary dictionaryWithObject:String(*spec.userInfo)
+  NSDictionary* info = spec.userInfo ? [NSDictionary dictionaryWithObject:ControlString(*spec.userInfo)
                                                                     forKey:@"info"]
                                      : nil;
-  return Ref([cls exceptionWithName:String(spec.name) reason:String(spec.reason) userInfo:info]);
+  return Ref([cls exceptionWithName:ControlString(spec.name) reason:ControlString(spec.reason) userInfo:info]);
 }
 
 bool isForeignObject(NSObjectRef object) {
@@ -414,7 +422,7 @@ void setSystemLogEcho(bool) {}  // NSLog always writes to stderr here
 
 NSStringRef makeString(const std::string& utf8) {
   EnsurePool();
-  return Ref(String(utf8));
+  return Ref(ControlString(utf8));
 }
 
 std::string stringValue(NSStringRef string) { return Utf8((NSString*)Obj(string)); }

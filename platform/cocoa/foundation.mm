@@ -120,18 +120,23 @@ void* NSException_NewNSExceptionQVR(NSExceptionRef exception) {
 }
 
 // The entry is formatted here once, kept for the process's own readers, and
-// handed to the real NSLog (stderr under GNUstep).
+// handed to the real NSLog (stderr under GNUstep). The text is released here, not
+// autoreleased: the bridge logs from outside any frame of its own, and the log
+// line needs no pool.
 void PlatformLog(const char* format, ...) {
   EnsurePool();
   va_list arguments;
   va_start(arguments, format);
-  NSString* text = [[[NSString alloc] initWithFormat:[NSString stringWithUTF8String:format]
-                                           arguments:arguments] autorelease];
+  NSString* text = [[NSString alloc] initWithFormat:[NSString stringWithUTF8String:format]
+                                          arguments:arguments];
   va_end(arguments);
-  std::string entry = Utf8(text);
-  while (!entry.empty() && entry.back() == '\n') entry.pop_back();
-  RecordLog(entry);
+  {
+    std::string entry = Utf8(text);
+    while (!entry.empty() && entry.back() == '\n') entry.pop_back();
+    RecordLog(entry);
+  }  // no string alive across NSLog
   NSLog(@"%@", text);
+  [text release];
 }
 
 NSStringRef NSString_empty(void) { return Ref(@""); }

@@ -256,6 +256,106 @@ void FileManager() {
   rmdir(dir);
 }
 
+
+// Message logs and injected exceptions on real objects: only the seam's sends are
+// logged and raise, GNUstep's own (and the control side's) pass by.
+template <typename Ref>
+std::string LogText(Ref object) {
+  std::string text;
+  for (const platform_control::Message& m : platform_control::messageLog(object)) {
+    text += (text.empty() ? "" : "; ") + m.selector + (m.arguments.empty() ? "" : " " + m.arguments);
+  }
+  return text;
+}
+
+void Injection(NSWindowRef window) {
+  using platform_control::RaiseKind;
+  const PlatformRect frame{120, 140, 420, 310};
+  NSWindow_setFrame_display(window, frame, 0);
+  platform_control::clearMessageLog(window);
+  NSWindow_setFrame_display_animate(window, PlatformRect{150, 100, 500, 350}, 1, 1);
+  CocoaFlushDisplay();  // GNUstep animates the frame on timers, sending frame all the while
+  Check("the log holds the seam's sends only, with their arguments",
+        LogText(window) == "setFrame:display:animate: (150,100,500,350) 1 1", LogText(window));
+
+  platform_control::raiseOnSend(window, "frame", {RaiseKind::NSException, "Armed", "at frame", {}});
+  NSObjectRef byOthers = Raised([&] {
+    platform_control::describeWindow(window);  // the control side's own frame messages
+    NSWindow_setFrame_display_animate(window, frame, 1, 1);
+    CocoaFlushDisplay();
+  });
+  Check("an armed raise does not fire on GNUstep's own sends", byOthers == nullptr,
+        platform_control::exceptionReason(byOthers));
+  NSObjectRef fired = Raised([&] { NSWindow_frame(window); });
+  Check("it fires inside the seam's send, with the name and reason armed",
+        platform_control::exceptionName(fired) == "Armed" && platform_control::exceptionReason(fired) == "at frame");
+  Check("and once only", Raised([&] { NSWindow_frame(window); }) == nullptr);
+
+  platform_control::raiseOnSend(nullptr, "isZoomed", {RaiseKind::Foreign, "", "", {}}, 2);
+  NSObjectRef first = Raised([&] { NSWindow_isZoomed(window); });
+  NSObjectRef second = Raised([&] { NSWindow_isZoomed(window); });
+  Check("without a target the nth send to any receiver raises, a foreign object here",
+        first == nullptr && platform_control::isForeignObject(second));
+
+  // Sends to objects nobody watches: a class object, an object the seam has made.
+  platform_control::clearInjections();
+  NSStringRef path = platform_control::makeString("/tmp");
+  NSURLRef url = NSURL_fileURLWithPath(path);
+  std::vector<NSObjectRef> urlSenders = platform_control::receiversOf("fileURLWithPath:");
+  Check("the record of sends holds a class object that received one",
+        url != nullptr && urlSenders.size() == 1 &&
+            NSObject_respondsToSelector(urlSenders[0], PlatformSelector("fileURLWithPath:")) != 0 &&
+            NSObject_respondsToSelector(PlatformAsObject(url), PlatformSelector("fileURLWithPath:")) == 0);
+  platform_control::raiseOnSend(nullptr, "fileURLWithPath:", {RaiseKind::NSException, "Armed", "at fileURLWithPath:", {}});
+  NSObjectRef atClass = Raised([&] { NSURL_fileURLWithPath(path); });
+  Check("a raise for any receiver fires at a send to a class object, and the send is recorded",
+        platform_control::exceptionReason(atClass) == "at fileURLWithPath:" &&
+            platform_control::receiversOf("fileURLWithPath:").size() == 2);
+  NSObjectRef seamMade = PlatformAsObject(url);
+  platform_control::raiseOnSend(nullptr, "autorelease", {RaiseKind::Foreign, "", "", {}});
+  NSObjectRef atMade = Raised([&] { NSObject_autorelease(seamMade); });
+  const std::vector<NSObjectRef> autoreleased = platform_control::receiversOf("autorelease");
+  Check("and at a send to an object the seam made, recorded with its receiver",
+        platform_control::isForeignObject(atMade) && !autoreleased.empty() && autoreleased.back() == seamMade);
+  Check("a fired raise for any receiver fires no more",
+        Raised([&] { NSObject_autorelease(NSObject_retain(seamMade)); }) == nullptr);
+  platform_control::clearInjections();
+  Check("clearing the injections clears the record of sends",
+        platform_control::receiversOf("fileURLWithPath:").empty());
+
+  platform_control::clearMessageLog(window);
+  NSObjectRef unrecognised = Raised([&] { NSWindow_setStyleMask(window, 15); });
+  Check("a message GNUstep lacks is logged with its argument",
+        LogText(window) == "setStyleMask: 15", LogText(window));
+  Check("and its exception names the window's own class, not the watching one",
+        platform_control::exceptionReason(unrecognised) == "NSWindow(instance) does not recognize setStyleMask:",
+        platform_control::exceptionReason(unrecognised));
+  platform_control::raiseOnSend(window, "setStyleMask:", {RaiseKind::Subclass, "Sub", "at setStyleMask:", {}});
+  NSObjectRef injected = Raised([&] { NSWindow_setStyleMask(window, 15); });
+  Check("an armed raise fires at a message GNUstep lacks, before its own exception",
+        platform_control::exceptionReason(injected) == "at setStyleMask:");
+  Check("a watched window still answers NO for a message it lacks",
+        NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("setStyleMask:")) == 0);
+
+  NSStringRef string = platform_control::makeString("not made to be watched");
+  platform_control::raiseOnSend(string, "autorelease", {RaiseKind::NSException, "Armed", "at autorelease", {}});
+  NSObjectRef atString = Raised([&] { NSObject_autorelease(PlatformAsObject(string)); });
+  Check("a raise armed on an object the control side did not make fires too",
+        platform_control::exceptionReason(atString) == "at autorelease" &&
+            platform_control::stringValue(string) == "not made to be watched");
+
+  platform_control::WindowConfig config;
+  NSWindowRef gone = platform_control::makeWindow(config);
+  platform_control::raiseOnSend(gone, "styleMask", {});
+  platform_control::destroyWindow(gone);
+  platform_control::drainAutoreleasePool();
+  NSWindowRef next = platform_control::makeWindow(config);
+  Check("a raise armed on a window that is gone does not reach a later one",
+        Raised([&] { NSWindow_styleMask(next); }) == nullptr && LogText(next) == "styleMask", LogText(next));
+  platform_control::destroyWindow(next);
+  platform_control::clearInjections();
+}
+
 }  // namespace
 
 int main() {
@@ -270,6 +370,7 @@ int main() {
   Companion();
   Strings();
   FileManager();
+  Injection(window);
   platform_control::destroyWindow(window);
   platform_control::drainAutoreleasePool();
   std::printf("%d failed\n", gFailures);

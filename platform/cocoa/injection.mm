@@ -1,0 +1,393 @@
+// Message logs and injected exceptions on real objects (the control side's
+// messageLog and raiseOnSend).
+//
+// The objects the control side makes or hands out (windows and their toolbars,
+// the screen, NSApp, the main menu) are watched: each one's class is swapped with
+// object_setClass for a run-time subclass of its own class. The subclass
+// overrides every seam message the class implements with a method that records
+// the message and its arguments and raises an armed exception from inside the
+// message send, else calls the class's own implementation. Messages the class
+// does not implement reach the subclass's forwardInvocation:, which does the same
+// before the class's own forwarding raises the unrecognised-selector exception.
+// One subclass serves every watched object of a class.
+//
+// Only sends made by the seam count. The seam's object files call
+// CocoaSeamLookup in place of the runtime's objc_msg_lookup (the Makefile renames
+// the symbol in them), which notes the receiver and the selector of the send for
+// the current thread; an override acts only on the send so noted and clears the
+// note.
+//
+// The lookup also records the receiver of every seam send (receiversOf), whatever
+// the receiver: a class object, or an object the seam has just made. An
+// exception armed for any receiver fires there too: on the matching send the
+// lookup answers a method that raises it, so that the send raises without the
+// receiver being watched (its message log, if it has one, lacks that send). GNUstep's own messages to the same objects (frame animation on timers,
+// respondsToSelector: all through AppKit) pass through unrecorded and never raise.
+#import <AppKit/AppKit.h>
+
+#include <objc/message.h>
+#include <objc/objc-exception.h>
+#include <objc/runtime.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "platform/cocoa/cocoa_internal.h"
+#include "platform/cocoa/injection.h"
+#include "platform/control.h"
+
+extern "C" void CocoaForwardAsClass(id object, Class cls, IMP forward, SEL selector, id invocation);
+
+namespace {
+
+using platform_control::Message;
+
+// The send the seam is making on this thread: noted at its lookup, taken by the
+// override that receives it.
+struct SeamSend {
+  id receiver;
+  SEL selector;
+};
+thread_local SeamSend tSeamSend = {nil, nullptr};
+thread_local id tPendingRaise = nil;  // what the method the lookup answered raises
+
+std::vector<SeamSend>* gSends = new std::vector<SeamSend>;  // every seam send, in order
+
+struct Injection {
+  id target;  // nil: any watched object
+  std::string selector;
+  id raised;  // made when armed, retained until fired or cleared
+  int remaining;
+};
+
+std::vector<Injection>* gInjections = new std::vector<Injection>;         // lives for the process
+std::map<id, std::vector<Message>>* gLogs = new std::map<id, std::vector<Message>>;
+std::map<Class, Class>* gWatching = new std::map<Class, Class>;           // class -> its watching subclass
+std::set<Class>* gWatchingClasses = new std::set<Class>;
+bool gLogging = true;
+
+// Method implementations of other signatures, through the generic function type.
+template <typename F>
+IMP AsImp(F function) {
+  return reinterpret_cast<IMP>(reinterpret_cast<void (*)(void)>(function));
+}
+template <typename F>
+F Call(IMP imp) {
+  return reinterpret_cast<F>(reinterpret_cast<void (*)(void)>(imp));
+}
+
+// Text built without a destructor, so that none is pending when a message raises.
+struct Text {
+  char chars[512];
+  size_t length;
+  void add(const char* s) {
+    while (*s != '\0' && length + 1 < sizeof chars) chars[length++] = *s++;
+    chars[length] = '\0';
+  }
+};
+
+void Add(Text& t, BOOL value) { t.add(value ? "1" : "0"); }
+void Add(Text& t, NSUInteger value) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%lu", (unsigned long)value);
+  t.add(buffer);
+}
+void AddFloat(Text& t, float value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+  *result.ptr = '\0';
+  t.add(buffer);
+}
+void Add(Text& t, CGFloat value) { AddFloat(t, (float)value); }
+void Add(Text& t, NSRect r) {
+  t.add("(");
+  AddFloat(t, (float)r.origin.x);
+  t.add(",");
+  AddFloat(t, (float)r.origin.y);
+  t.add(",");
+  AddFloat(t, (float)r.size.width);
+  t.add(",");
+  AddFloat(t, (float)r.size.height);
+  t.add(")");
+}
+void Add(Text& t, id object) {
+  if (object == nil) return t.add("nil");
+  const char* text = [[object description] UTF8String];
+  t.add(text != nullptr ? text : "");
+}
+void Add(Text& t, SEL selector) { t.add(selector != nullptr ? sel_getName(selector) : ""); }
+
+template <typename... A>
+void Arguments(Text& t, A... args) {
+  bool first = true;
+  ((first ? (void)0 : t.add(" "), first = false, Add(t, args)), ...);
+}
+
+// Whether this message is the send the seam noted; takes the note.
+bool FromSeam(id self, SEL selector) {
+  if (tSeamSend.receiver != self || tSeamSend.selector == nullptr ||
+      !sel_isEqual(tSeamSend.selector, selector)) {
+    return false;
+  }
+  tSeamSend = SeamSend{nil, nullptr};
+  return true;
+}
+
+// Records the message and answers the object to raise now, or nil. Injections for
+// any receiver are the lookup's (AnyReceiverRaise).
+id Receive(id self, SEL selector, const char* arguments) {
+  const char* name = sel_getName(selector);
+  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments});
+  for (auto it = gInjections->begin(); it != gInjections->end(); ++it) {
+    if (it->target != self || it->selector != name) continue;
+    if (--it->remaining > 0) continue;
+    id raised = it->raised;
+    gInjections->erase(it);
+    return [raised autorelease];
+  }
+  return nil;
+}
+
+[[noreturn]] void Raise(id object) {
+  if ([object isKindOfClass:[NSException class]]) [(NSException*)object raise];
+  objc_exception_throw(object);
+}
+
+// The object to raise at this send for an injection armed for any receiver, or nil.
+id AnyReceiverRaise(SEL selector) {
+  if (gInjections->empty()) return nil;
+  const char* name = sel_getName(selector);
+  for (auto it = gInjections->begin(); it != gInjections->end(); ++it) {
+    if (it->target != nil || it->selector != name) continue;
+    if (--it->remaining > 0) continue;
+    id raised = it->raised;
+    gInjections->erase(it);
+    return [raised autorelease];
+  }
+  return nil;
+}
+
+// Answered by the lookup in place of the method: takes none of the send's
+// arguments (nor its struct-return pointer) and never returns.
+[[noreturn]] void RaisePending() {
+  id raised = tPendingRaise;
+  tPendingRaise = nil;
+  Raise(raised);
+}
+
+// The watching subclass in the object's class chain (KVO may put one of its own
+// below it), and the class it watches.
+Class WatchingClassOf(id self) {
+  for (Class c = object_getClass(self); c != Nil; c = class_getSuperclass(c)) {
+    if (gWatchingClasses->count(c) != 0) return c;
+  }
+  return Nil;
+}
+Class OriginalClass(id self) { return class_getSuperclass(WatchingClassOf(self)); }
+IMP Original(id self, SEL selector) {
+  return class_getMethodImplementation(OriginalClass(self), selector);
+}
+
+template <typename R, typename... A>
+R Override(id self, SEL selector, A... args) {
+  if (FromSeam(self, selector)) {
+    Text arguments{{0}, 0};
+    Arguments(arguments, args...);
+    id raised = Receive(self, selector, arguments.chars);
+    if (raised != nil) Raise(raised);
+  }
+  return Call<R (*)(id, SEL, A...)>(Original(self, selector))(self, selector, args...);
+}
+
+// The argument of a forwarded message, formatted by its type.
+void AddArgument(Text& t, NSInvocation* invocation, NSUInteger index) {
+  const char* type = [[invocation methodSignature] getArgumentTypeAtIndex:index];
+  while (*type != '\0' && std::strchr("rnNoORV", *type) != nullptr) ++type;  // qualifiers
+  switch (*type) {
+    case 'c': case 'C': { BOOL v = NO; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
+    case 'I': case 'L': case 'Q': { NSUInteger v = 0; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
+    case 'f': { float v = 0; [invocation getArgument:&v atIndex:index]; return AddFloat(t, v); }
+    case '@': { id v = nil; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
+    case ':': { SEL v = nullptr; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
+    default: t.add("?");
+  }
+}
+
+void ForwardInvocation(id self, SEL selector, NSInvocation* invocation) {
+  SEL sent = [invocation selector];
+  if (FromSeam(self, sent)) {
+    Text arguments{{0}, 0};
+    const NSUInteger count = [[invocation methodSignature] numberOfArguments];
+    for (NSUInteger i = 2; i < count; ++i) {
+      if (i > 2) arguments.add(" ");
+      AddArgument(arguments, invocation, i);
+    }
+    id raised = Receive(self, sent, arguments.chars);
+    if (raised != nil) Raise(raised);
+  }
+  CocoaForwardAsClass(self, OriginalClass(self), Original(self, selector), selector, invocation);
+}
+
+Class ClassOfWatched(id self, SEL) { return OriginalClass(self); }
+
+void Forget(id object) {
+  gLogs->erase(object);
+  for (auto it = gInjections->begin(); it != gInjections->end();) {
+    if (it->target != object) {
+      ++it;
+      continue;
+    }
+    [it->raised release];
+    it = gInjections->erase(it);
+  }
+}
+
+void DeallocWatched(id self, SEL selector) {
+  IMP original = Original(self, selector);
+  Forget(self);
+  Call<void (*)(id, SEL)>(original)(self, selector);
+}
+
+// Every message the seam sends, with the override of its signature.
+struct SeamMessage {
+  const char* selector;
+  IMP override;
+};
+const SeamMessage kSeamMessages[] = {
+    {"frame", AsImp(Override<NSRect>)},
+    {"setFrame:display:", AsImp(Override<void, NSRect, BOOL>)},
+    {"setFrame:display:animate:", AsImp(Override<void, NSRect, BOOL, BOOL>)},
+    {"contentRectForFrameRect:", AsImp(Override<NSRect, NSRect>)},
+    {"frameRectForContentRect:", AsImp(Override<NSRect, NSRect>)},
+    {"screen", AsImp(Override<id>)},
+    {"backingScaleFactor", AsImp(Override<CGFloat>)},
+    {"isZoomed", AsImp(Override<BOOL>)},
+    {"zoom:", AsImp(Override<void, id>)},
+    {"isMiniaturized", AsImp(Override<BOOL>)},
+    {"miniaturize:", AsImp(Override<void, id>)},
+    {"deminiaturize:", AsImp(Override<void, id>)},
+    {"styleMask", AsImp(Override<NSUInteger>)},
+    {"setStyleMask:", AsImp(Override<void, NSUInteger>)},
+    {"isDocumentEdited", AsImp(Override<BOOL>)},
+    {"setDocumentEdited:", AsImp(Override<void, BOOL>)},
+    {"setRepresentedFilename:", AsImp(Override<void, id>)},
+    {"representedFilename", AsImp(Override<id>)},
+    {"ignoresMouseEvents", AsImp(Override<BOOL>)},
+    {"setIgnoresMouseEvents:", AsImp(Override<void, BOOL>)},
+    {"showsToolbarButton", AsImp(Override<BOOL>)},
+    {"setShowsToolbarButton:", AsImp(Override<void, BOOL>)},
+    {"hasShadow", AsImp(Override<BOOL>)},
+    {"setHasShadow:", AsImp(Override<void, BOOL>)},
+    {"canBecomeVisibleWithoutLogin", AsImp(Override<BOOL>)},
+    {"setCanBecomeVisibleWithoutLogin:", AsImp(Override<void, BOOL>)},
+    {"toolbar", AsImp(Override<id>)},
+    {"alphaValue", AsImp(Override<CGFloat>)},
+    {"setAlphaValue:", AsImp(Override<void, CGFloat>)},
+    {"setOpaque:", AsImp(Override<void, BOOL>)},
+    {"isVisible", AsImp(Override<BOOL>)},
+    {"setVisible:", AsImp(Override<void, BOOL>)},
+    {"visibleFrame", AsImp(Override<NSRect>)},
+    {"mainMenu", AsImp(Override<id>)},
+    {"menuBarHeight", AsImp(Override<CGFloat>)},
+    {"respondsToSelector:", AsImp(Override<BOOL, SEL>)},
+    {"autorelease", AsImp(Override<id>)},
+};
+
+void AddOverride(Class watching, Class cls, const char* name, IMP imp) {
+  SEL selector = sel_registerName(name);
+  Method method = class_getInstanceMethod(cls, selector);
+  if (method != nullptr) class_addMethod(watching, selector, imp, method_getTypeEncoding(method));
+}
+
+Class WatchingSubclass(Class cls) {
+  auto found = gWatching->find(cls);
+  if (found != gWatching->end()) return found->second;
+  const std::string name = std::string("QVRWatched_") + class_getName(cls);
+  Class watching = objc_allocateClassPair(cls, name.c_str(), 0);
+  for (const SeamMessage& message : kSeamMessages) {
+    AddOverride(watching, cls, message.selector, message.override);
+  }
+  AddOverride(watching, cls, "forwardInvocation:", AsImp(ForwardInvocation));
+  AddOverride(watching, cls, "class", AsImp(ClassOfWatched));
+  AddOverride(watching, cls, "dealloc", AsImp(DeallocWatched));
+  objc_registerClassPair(watching);
+  (*gWatching)[cls] = watching;
+  gWatchingClasses->insert(watching);
+  return watching;
+}
+
+}  // namespace
+
+extern "C" IMP CocoaSeamLookup(id receiver, SEL selector) {
+  if (receiver != nil) {
+    if (gLogging) gSends->push_back(SeamSend{receiver, selector});
+    if (id raised = AnyReceiverRaise(selector)) {
+      tPendingRaise = raised;
+      return AsImp(RaisePending);
+    }
+  }
+  tSeamSend = SeamSend{receiver, selector};
+  return objc_msg_lookup(receiver, selector);
+}
+
+namespace cocoa {
+
+void Watch(id object) {
+  if (object == nil || class_isMetaClass(object_getClass(object)) || WatchingClassOf(object) != Nil) return;
+  object_setClass(object, WatchingSubclass(object_getClass(object)));
+  (*gLogs)[object];
+}
+
+void ResetInjection() {
+  platform_control::clearInjections();
+  gLogs->clear();
+}
+
+}  // namespace cocoa
+
+namespace platform_control {
+
+std::vector<Message> messageLog(NSObjectRef object) {
+  auto found = gLogs->find(cocoa::Obj(object));
+  return found != gLogs->end() ? found->second : std::vector<Message>{};
+}
+
+void clearMessageLog(NSObjectRef object) {
+  auto found = gLogs->find(cocoa::Obj(object));
+  if (found != gLogs->end()) found->second.clear();
+}
+
+std::vector<std::string> selectorsSent(NSObjectRef object) {
+  std::vector<std::string> selectors;
+  for (const Message& message : messageLog(object)) selectors.push_back(message.selector);
+  return selectors;
+}
+
+void setMessageLogging(bool enabled) { gLogging = enabled; }
+
+void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpec& spec, int nth) {
+  // An object the control side did not make is watched from now on; no target is
+  // any receiver, the lookup's.
+  cocoa::Watch(cocoa::Obj(target));
+  id raised = [cocoa::Obj(makeException(spec)) retain];
+  gInjections->push_back(Injection{cocoa::Obj(target), selector, raised, nth < 1 ? 1 : nth});
+}
+
+void clearInjections() {
+  for (const Injection& injection : *gInjections) [injection.raised release];
+  gInjections->clear();
+  gSends->clear();
+}
+
+std::vector<NSObjectRef> receiversOf(const std::string& selector) {
+  std::vector<NSObjectRef> receivers;
+  for (const SeamSend& send : *gSends) {
+    if (selector == sel_getName(send.selector)) receivers.push_back(cocoa::Ref(send.receiver));
+  }
+  return receivers;
+}
+
+}  // namespace platform_control
