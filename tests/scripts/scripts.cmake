@@ -4,11 +4,16 @@
 # NAME.expected. The same script and the same transcript serve every route, since
 # a program addresses the plugin's entries alike on all of them.
 #
+# The tour's transcript (hostsim run --transcript examples/tour.hs), each output
+# line after the statement and comment that produced it, is checked the same way
+# against tour.transcript.expected on both main routes.
+#
 # Included by tests/CMakeLists.txt to register the tests; run with -P to check
-# one script.
+# one script (RUN_OPTIONS: more options for hostsim run).
 if(CMAKE_SCRIPT_MODE_FILE)
+  separate_arguments(run_options UNIX_COMMAND "${RUN_OPTIONS}")
   execute_process(
-    COMMAND ${HOSTSIM} run --host-version ${HOST_VERSION} ${PLUGIN} ${SCRIPT}
+    COMMAND ${HOSTSIM} run ${run_options} --host-version ${HOST_VERSION} ${PLUGIN} ${SCRIPT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
   set(transcript "${out}")
   if(NOT err STREQUAL "")
@@ -50,4 +55,16 @@ foreach(version 2012.5 2013.04)
   add_test(NAME script.tour.${version}
            COMMAND $<TARGET_FILE:hostsim> run --host-version ${version} $<TARGET_FILE:windowplugin>
                    ${PROJECT_SOURCE_DIR}/examples/tour.hs)
+endforeach()
+
+# The tour's transcript on both main routes.
+foreach(version 2012.5 2013.04)
+  add_test(NAME script.tour-transcript.${version}
+           COMMAND ${CMAKE_COMMAND}
+                   -DHOSTSIM=$<TARGET_FILE:hostsim> -DPLUGIN=$<TARGET_FILE:windowplugin>
+                   -DHOST_VERSION=${version} -DSCRIPT=${PROJECT_SOURCE_DIR}/examples/tour.hs
+                   -DRUN_OPTIONS=--transcript
+                   -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/tour.transcript.expected
+                   -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/tour.transcript.${version}.actual
+                   -P ${CMAKE_CURRENT_LIST_FILE})
 endforeach()
