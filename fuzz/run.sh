@@ -31,6 +31,7 @@ for name in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$root/fuzz/out/artifacts/$name-")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
+  [ -f "$root/fuzz/$name.options" ] && mapfile -t -O ${#options[@]} options < "$root/fuzz/$name.options"
   rc=0
   ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$out/$name" "${options[@]}" "$work" "$seeds" >"$log" 2>&1 || rc=$?
