@@ -40,8 +40,9 @@ const char kRunHelp[] =
     "\n"
     "Host exceptions print as 'exception: NAME: REASON' when raised. Exit status: 0\n"
     "when the script ran to its end, 2 for a script error (printed as\n"
-    "'hostsim: LINE: message' on standard error), 3 when an exception reached the\n"
-    "host's top frame, where a real host would crash.\n"
+    "'hostsim: SCRIPT:LINE: message' on standard error), 3 when an exception reached\n"
+    "the host's top frame, where a real host would crash. A raise that never fired by\n"
+    "the end of the script is a warning on standard error.\n"
     "\n"
     "  --host-version V   the version the host reports (default 2013.04); 'none' for a\n"
     "                     host without a version, 'nan' for one that is not a number\n"
@@ -104,7 +105,7 @@ int RunCommand(int argc, char** argv) {
     std::string error;
     if (!host.load(positional[0], &error)) return Fail(error);
     hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
-    status = runner.run(script);
+    status = runner.run(script, positional[1] == "-" ? "standard input" : positional[1]);
   }
   platform_control::reset();
   std::fflush(stdout);

@@ -30,9 +30,12 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   // Runs the script. Answers 0 when it ran to its end, 2 after a script error
-  // ("hostsim: LINE: message" on err), 3 when an exception reached the host's top
-  // frame ("crash: ..." on out).
-  int run(const std::string& script);
+  // ("hostsim: NAME:LINE: message" on err, "hostsim: LINE: message" for a script
+  // without a name), 3 when an exception reached the host's top frame ("crash: ..."
+  // on out). A raise that has not fired by the end is a warning on err
+  // ("hostsim: warning: NAME:LINE: raise SELECTOR never fired..."); it does not
+  // change the status.
+  int run(const std::string& script, const std::string& name = "");
 
   const MethodTable& methods() const { return methods_; }
 

@@ -60,17 +60,25 @@ class Cursor {
   size_t position_ = 0;
 };
 
-Expr ParseExpr(Cursor& cursor);
+// The descent over expressions is the only recursion of the front end: the
+// interpreter's evaluation, an Expr's copy and its destruction each go as deep as
+// the calls nest. Bounding the nesting here bounds them all.
+constexpr int kMaxCallNesting = 64;
 
-void ParseArguments(Cursor& cursor, Expr* expr) {
+Expr ParseExpr(Cursor& cursor, int depth = 0);
+
+void ParseArguments(Cursor& cursor, Expr* expr, int depth) {
   expr->hasArguments = true;
   cursor.expect("(");
   if (cursor.at(")")) {
     cursor.take();
     return;
   }
+  if (depth >= kMaxCallNesting) {
+    Fail("calls nest deeper than " + std::to_string(kMaxCallNesting) + " (a call as the argument of a call)");
+  }
   for (;;) {
-    expr->arguments.push_back(ParseExpr(cursor));
+    expr->arguments.push_back(ParseExpr(cursor, depth + 1));
     if (cursor.at(")")) {
       cursor.take();
       return;
@@ -79,7 +87,7 @@ void ParseArguments(Cursor& cursor, Expr* expr) {
   }
 }
 
-Expr ParseExpr(Cursor& cursor) {
+Expr ParseExpr(Cursor& cursor, int depth) {
   Expr expr;
   const Token& first = cursor.peek();
   if (first.kind == Token::Kind::Integer || first.kind == Token::Kind::Decimal ||
@@ -98,15 +106,16 @@ Expr ParseExpr(Cursor& cursor) {
     cursor.take();
     expr.kind = Expr::Kind::Member;
     expr.member = cursor.word("a method or property name after '.'");
-    if (cursor.at("(")) ParseArguments(cursor, &expr);
+    if (cursor.at("(")) ParseArguments(cursor, &expr, depth);
   } else if (cursor.at("(")) {
     expr.kind = Expr::Kind::Call;
-    ParseArguments(cursor, &expr);
+    ParseArguments(cursor, &expr, depth);
   } else {
     expr.kind = Expr::Kind::Name;
   }
   return expr;
 }
+
 PlatformRect ParseRect(Cursor& cursor) {
   PlatformRect r;
   r.x = static_cast<float>(cursor.number("x"));

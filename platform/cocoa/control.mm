@@ -347,6 +347,7 @@ void raiseOnSend(NSObjectRef, const std::string&, const RaiseSpec&, int) {
   Unavailable("injecting an exception");
 }
 void clearInjections() {}
+std::vector<ArmedInjection> armedInjections() { return {}; }  // none can be made here
 std::vector<NSObjectRef> receiversOf(const std::string&) { Unavailable("a record of sends"); }
 
 NSExceptionRef makeException(const RaiseSpec& spec) {
