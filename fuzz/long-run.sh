@@ -16,6 +16,7 @@ seconds=${FUZZ_SECONDS:-3600}
 long="$root/fuzz/out/long"
 
 bash "$root/fuzz/build.sh" "$@" >/dev/null
+. "$root/fuzz/target-args.sh"
 
 if [ $# -gt 0 ]; then
   targets=("$@")
@@ -33,10 +34,10 @@ for name in "${targets[@]}"; do
   mkdir -p "$work"
   options=(-runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
            -print_final_stats=1 -artifact_prefix="$long/artifacts/$name-")
-  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
-  [ -f "$root/fuzz/$name.options" ] && mapfile -t -O ${#options[@]} options < "$root/fuzz/$name.options"
+  target_args "$name"
+  options+=("${target_options[@]}")
   ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$out/$name" "${options[@]}" "$work" "$root/fuzz/corpus/$name" >"$long/$name.log" 2>&1 &
+    "$out/$name" "${options[@]}" "$work" "${target_seeds[@]}" >"$long/$name.log" 2>&1 &
   pids+=($!)
 done
 

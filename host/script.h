@@ -25,6 +25,9 @@ class ScriptRunner {
   // out: what the script prints and the host exceptions; err: script errors.
   // baseDirectory: where relative folder paths start.
   ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory);
+  // With a table built before (MethodTable::FromRegistration of the host's
+  // registration), which must outlive the runner: for a host that runs many scripts.
+  ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err, std::string baseDirectory);
   ~ScriptRunner();  // gives back every host object the script holds
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -37,7 +40,7 @@ class ScriptRunner {
   // change the status.
   int run(const std::string& script, const std::string& name = "");
 
-  const MethodTable& methods() const { return methods_; }
+  const MethodTable& methods() const { return *methods_; }
 
   // "crash: uncaught foreign exception in METHOD" for a foreign object, the
   // exception's name and reason for an NSException.
@@ -45,7 +48,8 @@ class ScriptRunner {
 
  private:
   class Interpreter;
-  MethodTable methods_;
+  MethodTable ownMethods_;  // the table when the runner built it
+  const MethodTable* methods_;
   std::unique_ptr<Interpreter> interpreter_;
 };
 

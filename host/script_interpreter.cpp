@@ -464,12 +464,18 @@ std::string ScriptRunner::CrashText(NSObjectRef raised, const char* method) {
   return Interpreter::CrashText(raised, method);
 }
 
-ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory) {
+ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory)
+    : methods_(&ownMethods_) {
   std::vector<std::string> warnings;
-  methods_ = MethodTable::FromRegistration(host.registration(), &warnings);
+  ownMethods_ = MethodTable::FromRegistration(host.registration(), &warnings);
   for (const std::string& warning : warnings) std::fprintf(err, "hostsim: warning: %s\n", warning.c_str());
-  interpreter_ = std::make_unique<Interpreter>(host, methods_, out, err, std::move(baseDirectory));
+  interpreter_ = std::make_unique<Interpreter>(host, ownMethods_, out, err, std::move(baseDirectory));
 }
+
+ScriptRunner::ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err,
+                           std::string baseDirectory)
+    : methods_(&methods),
+      interpreter_(std::make_unique<Interpreter>(host, methods, out, err, std::move(baseDirectory))) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
