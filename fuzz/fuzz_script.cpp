@@ -42,6 +42,8 @@
 #include <sstream>
 #include <string>
 
+#include <sanitizer/common_interface_defs.h>
+
 #include "bridge/host_entry.h"
 #include "host/host.h"
 #include "host/host_internal.h"
@@ -121,6 +123,23 @@ bool BindEveryEntryPoint() {
   return read && handle == 0 && found && again != nullptr && gHost->objects().liveCount() == 0;
 }
 
+// With FUZZ_SCRIPT_FUNCTIONS=FILE: the registered functions, one a line, as the
+// symbolizer names them (as -print_coverage=1 does) and the declaration, tab
+// between. fuzz/script-reach.sh counts the ones that inputs reached with it.
+void ListRegisteredFunctions(const char* path) {
+  std::ofstream out(path);
+  auto list = [&](const hostsim::HostCallable& callable) {
+    char name[512] = "";
+    // One byte in: the symbolizer takes a return address and looks one before it.
+    __sanitizer_symbolize_pc(static_cast<char*>(callable.function) + 1, "%f", name, sizeof name);
+    out << name << "\t" << callable.declaration << "\n";
+  };
+  for (const auto& each : gMethods->entries()) {
+    if (each.second.getter) list(*each.second.getter);
+    if (each.second.setter) list(*each.second.setter);
+  }
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -150,6 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   REALPluginMain(Resolve);
   if (gHost->registration().modules.size() != 2) return 1;
   gMethods = new hostsim::MethodTable(hostsim::MethodTable::FromRegistration(gHost->registration(), nullptr));
+
+  if (const char* path = std::getenv("FUZZ_SCRIPT_FUNCTIONS")) ListRegisteredFunctions(path);
 
   const std::string prologue = ReadFile(FUZZ_SOURCE_DIR "/fuzz_script.prologue");
   if (RunScript(prologue) != 0 || platform_control::receiversOf("PrepareNSExceptionQVR").empty()) {
