@@ -10,13 +10,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cxx=${FUZZ_CXX:-clang++}
 cc=${FUZZ_CC:-clang}
 
 arch=(-m32 -msse2 -mfpmath=sse)
 instrument=(-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined
-            -fno-sanitize-recover=undefined)
+            -fno-sanitize-recover=undefined
+            -fsanitize-coverage-ignorelist=$root/fuzz/coverage-ignore.txt)
 
 if [ $# -gt 0 ]; then
   targets=("$@")
@@ -33,5 +34,11 @@ cmake -S "$root" -B "$out/lib" -G "Unix Makefiles" \
   -DCMAKE_CXX_FLAGS="${arch[*]} ${instrument[*]} -fsanitize=fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="-m32 -fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-m32 -fsanitize=address,undefined" >/dev/null
+# The compiler does not track the coverage ignore list: a changed list rebuilds all.
+list_sum=$(sha1sum "$root/fuzz/coverage-ignore.txt" | cut -d' ' -f1)
+if [ "$(cat "$out/lib/coverage-ignore.sha1" 2>/dev/null)" != "$list_sum" ]; then
+  cmake --build "$out/lib" --target clean >/dev/null
+  echo "$list_sum" >"$out/lib/coverage-ignore.sha1"
+fi
 cmake --build "$out/lib" -j"$jobs" --target "${targets[@]}" >/dev/null
 for name in "${targets[@]}"; do echo "built $out/$name"; done

@@ -87,7 +87,9 @@ std::string MakeFile(const std::u16string& name) {
 NSStringRef MakePath(const std::u16string& units) {
   CFStringRef string = CFStringCreateWithCharacters(
       kCFAllocatorDefault, reinterpret_cast<const UniChar*>(units.data()), static_cast<CFIndex>(units.size()));
-  return NSObject_autorelease(const_cast<NSObjectRef>(static_cast<const PlatformObject*>(static_cast<const void*>(string))));
+  NSStringRef path = PlatformNSString(string);
+  NSObject_autorelease(PlatformAsObject(path));
+  return path;
 }
 
 // The item the path converts to, checked to hold just the caller's reference.

@@ -2,11 +2,36 @@
 // system registered in-process by REALPluginMain (module route) and the simulated
 // host, with the companion part answering.
 //
+// Every input starts from the same state:
+//  - what no input changes is made once: the registration, and the method table
+//    read from it (every declaration parsed once);
+//  - what an input can change is put back after it: the stand-in (windows, screens,
+//    main menu, injections, logs, pool, class methods) by its reset with the
+//    companion part installed again, the host's objects (checked to be all given
+//    back) and its record of events;
+//  - the plugin's own state that no one outside can reset is brought to where it
+//    stays once, before the first input: the prologue (fuzz/fuzz_script.prologue)
+//    makes the guard's once-only start happen with the companion part answering,
+//    and every entry point the plugin binds lazily is bound. From there on an
+//    input cannot change either.
+// A finding reproduces with `hostsim run` on the prologue followed by the saved
+// input, as fuzz/reproduce-script.sh runs it.
+//
 // Checked on every input, besides the sanitizers:
 //  - the run answers one of its documented statuses (0, 2 or 3);
 //  - once the runner has given back what the script held and the host has given
 //    back the exceptions it raised, no host object is left alive and no reference
 //    was given back twice.
+// The hostsim script reader and interpreter with random scripts, against the
+// system registered in-process by REALPluginMain (module route) and the simulated
+// host, with the companion part answering.
+//
+// Checked on every input, besides the sanitizers:
+//  - the run answers one of its documented statuses (0, 2 or 3);
+//  - once the runner has given back what the script held and the host has given
+//    back the exceptions it raised, no host object is left alive and no reference
+//    was given back twice.
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,11 +39,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include <sanitizer/common_interface_defs.h>
 
 #include "bridge/host_entry.h"
 #include "host/host.h"
 #include "host/host_internal.h"
+#include "host/method_table.h"
 #include "host/script.h"
 #include "platform/control.h"
 #include "plugin/entry.h"
@@ -26,8 +55,19 @@
 namespace {
 
 hostsim::Host* gHost = nullptr;
+const hostsim::MethodTable* gMethods = nullptr;
 FILE* gSink = nullptr;
 std::string gDirectory;
+
+// What the script prints goes nowhere, without a system call: the interpreter
+// flushes after every line.
+ssize_t Discard(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
+
+FILE* OpenSink() {
+  cookie_io_functions_t functions{};
+  functions.write = Discard;
+  return fopencookie(nullptr, "w", functions);
+}
 
 void* Resolve(const char* name) { return hostsim::Host::current()->resolve(name); }
 
@@ -42,7 +82,77 @@ void Uncaught(NSObjectRef) {
   std::abort();
 }
 
+// The stand-in as every input finds it.
+void ResetStandIn() {
+  platform_control::reset();
+  platform_control::setSystemLogEcho(false);
+  platform_control::setUncaughtHandler(Uncaught);
+  platform_control::setMessageLogging(true);
+  hostsim::InstallCompanion(hostsim::HostOptions::Companion::On);
+}
+
+int RunScript(const std::string& script) {
+  hostsim::ScriptRunner runner(*gHost, *gMethods, gSink, gSink, gDirectory);
+  return runner.run(script);
+}
+
+// Each entry point the plugin looks up at first use, used once with objects made
+// for it, so that none is looked up for the first time during an input.
+bool BindEveryEntryPoint() {
+  hostsim::HostWindow* window = gHost->makeWindow("bind", 0);
+  int32_t handle = -1;
+  bool read = REALGetPropValueInt32(hostsim::AsHandle(window), "Handle", &handle);
+  REALUnlockObject(hostsim::AsHandle(window));
+
+  hostsim::HostException* exception = gHost->objects().make<hostsim::HostException>();
+  REALRaiseException(hostsim::AsHandle(exception));
+  REALUnlockObject(hostsim::AsHandle(exception));
+  gHost->releaseRaisedExceptions();
+
+  hostsim::HostFolderItem* folder = gHost->makeFolderItem(gDirectory + "/notes.txt");
+  FSRef ref{};
+  HFSUniStr255 name{};
+  bool found = REALFSRefFromFolderItem(reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(folder)), &ref, &name);
+  REALUnlockObject(hostsim::AsHandle(folder));
+  REALfolderItemStruct* again = found ? REALFolderItemFromParentFSRef(&ref, &name) : nullptr;
+  if (again != nullptr) REALUnlockObject(reinterpret_cast<REALobject>(again));
+  FSSpec spec{};
+  if (REALfolderItemStruct* fromSpec = REALFolderItemFromFSSpec(&spec)) {
+    REALUnlockObject(reinterpret_cast<REALobject>(fromSpec));
+  }
+  return read && handle == 0 && found && again != nullptr && gHost->objects().liveCount() == 0;
+}
+
+// With FUZZ_SCRIPT_FUNCTIONS=FILE: the registered functions, one a line, as the
+// symbolizer names them (as -print_coverage=1 does) and the declaration, tab
+// between. fuzz/script-reach.sh counts the ones that inputs reached with it.
+void ListRegisteredFunctions(const char* path) {
+  std::ofstream out(path);
+  auto list = [&](const hostsim::HostCallable& callable) {
+    char name[512] = "";
+    // One byte in: the symbolizer takes a return address and looks one before it.
+    __sanitizer_symbolize_pc(static_cast<char*>(callable.function) + 1, "%f", name, sizeof name);
+    out << name << "\t" << callable.declaration << "\n";
+  };
+  for (const auto& each : gMethods->entries()) {
+    if (each.second.getter) list(*each.second.getter);
+    if (each.second.setter) list(*each.second.setter);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
+
+// AddressSanitizer's bookkeeping per allocation, cut to what a report needs: a
+// short quarantine (freed blocks are still poisoned for the next several inputs)
+// and allocation stacks of 12 frames.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:malloc_context_size=12"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/fuzz-script-XXXXXX";
@@ -51,37 +161,40 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ofstream(gDirectory + "/notes.txt") << "notes\n";
   std::atexit([] { std::filesystem::remove_all(gDirectory); });
 
-  gSink = std::fopen("/dev/null", "w");
-  platform_control::reset();
-  platform_control::setSystemLogEcho(false);
-  platform_control::setUncaughtHandler(Uncaught);
+  gSink = OpenSink();
+  ResetStandIn();
   hostsim::HostOptions options;
   options.freshCopy = false;
   gHost = new hostsim::Host(options);
-  hostsim::InstallCompanion(options.companion);
   REALPluginMain(Resolve);
-  return gHost->registration().modules.size() == 2 ? 0 : 1;
+  if (gHost->registration().modules.size() != 2) return 1;
+  gMethods = new hostsim::MethodTable(hostsim::MethodTable::FromRegistration(gHost->registration(), nullptr));
+
+  if (const char* path = std::getenv("FUZZ_SCRIPT_FUNCTIONS")) ListRegisteredFunctions(path);
+
+  const std::string prologue = ReadFile(FUZZ_SOURCE_DIR "/fuzz_script.prologue");
+  if (RunScript(prologue) != 0 || platform_control::receiversOf("PrepareNSExceptionQVR").empty()) {
+    std::fprintf(stderr, "script: the prologue did not start the guard\n");
+    return 1;
+  }
+  if (!BindEveryEntryPoint()) {
+    std::fprintf(stderr, "script: the entry points could not all be bound\n");
+    return 1;
+  }
+  gHost->clearEvents();
+  ResetStandIn();
+  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
-  platform_control::setMessageLogging(true);
   const size_t overReleases = gHost->objects().overReleases();
-  int status;
-  {
-    hostsim::ScriptRunner runner(*gHost, gSink, gSink, gDirectory);
-    status = runner.run(script);
-  }
+  int status = RunScript(script);
   if (status != 0 && status != 2 && status != 3) Fail("the run answered an undocumented status", script);
   gHost->releaseRaisedExceptions();
   if (gHost->objects().liveCount() != 0) Fail("host objects were left alive", script);
   if (gHost->objects().overReleases() != overReleases) Fail("a host reference was given back twice", script);
-
-  // The next input starts from a fresh stand-in with the companion part answering.
   gHost->clearEvents();
-  platform_control::reset();
-  platform_control::setSystemLogEcho(false);
-  platform_control::setUncaughtHandler(Uncaught);
-  hostsim::InstallCompanion(hostsim::HostOptions::Companion::On);
+  ResetStandIn();
   return 0;
 }

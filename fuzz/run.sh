@@ -13,6 +13,7 @@ shift || true
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 bash "$root/fuzz/build.sh" "$@" >/dev/null
+. "$root/fuzz/target-args.sh"
 
 if [ $# -gt 0 ]; then
   targets=("$@")
@@ -25,15 +26,15 @@ mkdir -p "$root/fuzz/out/artifacts"
 failed=()
 for name in "${targets[@]}"; do
   work="$root/fuzz/out/corpus/$name"
-  seeds="$root/fuzz/corpus/$name"
   mkdir -p "$work"
   log="$root/fuzz/out/$name.log"
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$root/fuzz/out/artifacts/$name-")
-  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
+  target_args "$name"
+  options+=("${target_options[@]}")
   rc=0
   ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$out/$name" "${options[@]}" "$work" "$seeds" >"$log" 2>&1 || rc=$?
+    "$out/$name" "${options[@]}" "$work" "${target_seeds[@]}" >"$log" 2>&1 || rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   units=$(find "$work" -type f | wc -l)

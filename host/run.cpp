@@ -46,8 +46,9 @@ const char kRunHelp[] =
     "\n"
     "Host exceptions print as 'exception: NAME: REASON' when raised. Exit status: 0\n"
     "when the script ran to its end, 2 for a script error (printed as\n"
-    "'hostsim: LINE: message' on standard error), 3 when an exception reached the\n"
-    "host's top frame, where a real host would crash.\n"
+    "'hostsim: SCRIPT:LINE: message' on standard error), 3 when an exception reached\n"
+    "the host's top frame, where a real host would crash. A raise that never fired by\n"
+    "the end of the script is a warning on standard error.\n"
     "\n"
     "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
     "                     number such as 2012.5 or -1; 'none' for a host without a\n"
@@ -143,7 +144,7 @@ int RunCommand(int argc, char** argv) {
     hostsim::Transcript echo(stdout);
     hostsim::ScriptRunner::LineHook hook;
     if (transcript) hook = [&echo](const std::string& line) { echo.line(line); };
-    status = runner.run(script, hook);
+    status = runner.run(script, positional[1] == "-" ? "standard input" : positional[1], hook);
   }
   platform_control::reset();
   std::fflush(stdout);

@@ -26,6 +26,9 @@ class ScriptRunner {
   // out: what the script prints and the host exceptions; err: script errors.
   // baseDirectory: where relative folder paths start.
   ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory);
+  // With a table built before (MethodTable::FromRegistration of the host's
+  // registration), which must outlive the runner: for a host that runs many scripts.
+  ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err, std::string baseDirectory);
   ~ScriptRunner();  // gives back every host object the script holds
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -34,11 +37,15 @@ class ScriptRunner {
   using LineHook = std::function<void(const std::string& line)>;
 
   // Runs the script. Answers 0 when it ran to its end, 2 after a script error
-  // ("hostsim: LINE: message" on err), 3 when an exception reached the host's top
-  // frame ("crash: ..." on out).
-  int run(const std::string& script, const LineHook& hook = {});
+  // ("hostsim: NAME:LINE: message" on err, "hostsim: LINE: message" for a script
+  // without a name), 3 when an exception reached the host's top frame ("crash: ..."
+  // on out). A raise that has not fired by the end is a warning on err
+  // ("hostsim: warning: NAME:LINE: raise SELECTOR never fired..."); it does not
+  // change the status.
+  // hook, when given, sees each line before it runs.
+  int run(const std::string& script, const std::string& name = "", const LineHook& hook = {});
 
-  const MethodTable& methods() const { return methods_; }
+  const MethodTable& methods() const { return *methods_; }
 
   // "crash: uncaught foreign exception in METHOD" for a foreign object, the
   // exception's name and reason for an NSException.
@@ -46,7 +53,8 @@ class ScriptRunner {
 
  private:
   class Interpreter;
-  MethodTable methods_;
+  MethodTable ownMethods_;  // the table when the runner built it
+  const MethodTable* methods_;
   std::unique_ptr<Interpreter> interpreter_;
 };
 

@@ -1,5 +1,5 @@
 // Host scripts: the error every stage of the front end stops a line with. The
-// interpreter prints it as "hostsim: LINE: message" and ends the script (exit 2).
+// interpreter prints it as "hostsim: SCRIPT:LINE: message" and ends the script (exit 2).
 #pragma once
 
 #include <string>

@@ -68,7 +68,28 @@ class ScriptRunner::Interpreter {
     }
   }
 
-  int run(const std::string& script, const ScriptRunner::LineHook& hook) {
+  int run(const std::string& script, const std::string& name, const ScriptRunner::LineHook& hook) {
+    where_ = name.empty() ? "" : name + ":";
+    int status = runLines(script, hook);
+    warnUnfiredRaises();
+    return status;
+  }
+
+  static std::string CrashText(NSObjectRef raised, const char* method) {
+    if (platform_control::isForeignObject(raised)) {
+      return std::string("crash: uncaught foreign exception in ") + method;
+    }
+    return "crash: uncaught exception " + platform_control::exceptionName(raised) + ": " +
+           platform_control::exceptionReason(raised) + " in " + method;
+  }
+
+ private:
+  static void Raised(const HostException& exception, void* context) {
+    auto* self = static_cast<Interpreter*>(context);
+    std::fprintf(self->out_, "exception: %s: %s\n", exception.name.c_str(), exception.reason.c_str());
+  }
+
+  int runLines(const std::string& script, const ScriptRunner::LineHook& hook) {
     size_t start = 0;
     for (int line = 1; start <= script.size(); ++line) {
       size_t end = script.find('\n', start);
@@ -77,6 +98,7 @@ class ScriptRunner::Interpreter {
       if (!text.empty() && text.back() == '\r') text.pop_back();
       start = end + 1;
       if (hook) hook(text);
+      line_ = line;
       try {
         std::visit([this](const auto& statement) { execute(statement); },
                    script::ParseStatement(text));
@@ -95,25 +117,32 @@ class ScriptRunner::Interpreter {
     return 0;
   }
 
-  static std::string CrashText(NSObjectRef raised, const char* method) {
-    if (platform_control::isForeignObject(raised)) {
-      return std::string("crash: uncaught foreign exception in ") + method;
-    }
-    return "crash: uncaught exception " + platform_control::exceptionName(raised) + ": " +
-           platform_control::exceptionReason(raised) + " in " + method;
-  }
-
- private:
-  static void Raised(const HostException& exception, void* context) {
-    auto* self = static_cast<Interpreter*>(context);
-    std::fprintf(self->out_, "exception: %s: %s\n", exception.name.c_str(), exception.reason.c_str());
-  }
-
   int scriptError(int line, const std::string& message) {
     std::fflush(out_);
-    std::fprintf(err_, "hostsim: %d: %s\n", line, message.c_str());
+    std::fprintf(err_, "hostsim: %s%d: %s\n", where_.c_str(), line, message.c_str());
     std::fflush(err_);
     return 2;
+  }
+
+  // A raise the script armed that no send fired by the end: the script meant to
+  // exercise a failure that never happened, which its output alone would not show.
+  void warnUnfiredRaises() {
+    std::vector<platform_control::ArmedInjection> armed = platform_control::armedInjections();
+    std::vector<bool> matched(raises_.size(), false);
+    // Of raises alike, the oldest fires first: the later ones are those still armed.
+    for (auto injection = armed.rbegin(); injection != armed.rend(); ++injection) {
+      for (size_t i = raises_.size(); i-- > 0;) {
+        if (matched[i] || raises_[i].target != injection->target || raises_[i].selector != injection->selector) continue;
+        matched[i] = true;
+        break;
+      }
+    }
+    for (size_t i = 0; i < raises_.size(); ++i) {
+      if (!matched[i]) continue;
+      std::fprintf(err_, "hostsim: warning: %s%d: raise %s never fired by the end of the script\n",
+                   where_.c_str(), raises_[i].line, raises_[i].selector.c_str());
+    }
+    std::fflush(err_);
   }
 
   // ---- Statements ----
@@ -161,6 +190,7 @@ class ScriptRunner::Interpreter {
       target = PlatformAsObject(window.ns);
     }
     platform_control::raiseOnSend(target, statement.selector, statement.spec);
+    raises_.push_back(ArmedRaise{line_, target, statement.selector});
   }
 
   void execute(const script::PrintStatement& statement) {
@@ -400,6 +430,15 @@ class ScriptRunner::Interpreter {
   std::map<std::string, int32_t> variables_;  // made by byref arguments
   std::vector<void*> owned_;
   bool companionChanged_ = false;
+
+  struct ArmedRaise {
+    int line;
+    NSObjectRef target;
+    std::string selector;
+  };
+  std::vector<ArmedRaise> raises_;  // in the order the script armed them
+  int line_ = 0;                    // the line running
+  std::string where_;               // "NAME:" for messages, or "" for a script without a name
 };
 
 namespace {
@@ -424,17 +463,23 @@ std::string ScriptRunner::CrashText(NSObjectRef raised, const char* method) {
   return Interpreter::CrashText(raised, method);
 }
 
-ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory) {
+ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory)
+    : methods_(&ownMethods_) {
   std::vector<std::string> warnings;
-  methods_ = MethodTable::FromRegistration(host.registration(), &warnings);
+  ownMethods_ = MethodTable::FromRegistration(host.registration(), &warnings);
   for (const std::string& warning : warnings) std::fprintf(err, "hostsim: warning: %s\n", warning.c_str());
-  interpreter_ = std::make_unique<Interpreter>(host, methods_, out, err, std::move(baseDirectory));
+  interpreter_ = std::make_unique<Interpreter>(host, ownMethods_, out, err, std::move(baseDirectory));
 }
+
+ScriptRunner::ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err,
+                           std::string baseDirectory)
+    : methods_(&methods),
+      interpreter_(std::make_unique<Interpreter>(host, methods, out, err, std::move(baseDirectory))) {}
 
 ScriptRunner::~ScriptRunner() = default;
 
-int ScriptRunner::run(const std::string& script, const LineHook& hook) {
-  return interpreter_->run(script, hook);
+int ScriptRunner::run(const std::string& script, const std::string& name, const LineHook& hook) {
+  return interpreter_->run(script, name, hook);
 }
 
 }  // namespace hostsim

@@ -31,10 +31,10 @@ class Lexer {
 
   std::vector<Token> tokens() {
     std::vector<Token> tokens;
+    tokens.reserve(16);  // a statement's usual length: one allocation
     for (;;) {
-      Token token = next();
-      tokens.push_back(token);
-      if (token.kind == Token::Kind::End) return tokens;
+      tokens.push_back(next());
+      if (tokens.back().kind == Token::Kind::End) return tokens;
     }
   }
 

@@ -2,6 +2,7 @@
 // expressions, and one function per statement word, found through a table.
 #include "host/script_parser.h"
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -13,6 +14,15 @@ namespace hostsim::script {
 
 namespace {
 
+// Whether text is word in any case; word is in lower case.
+bool EqualsLower(const std::string& text, const char* word) {
+  size_t i = 0;
+  for (; i < text.size() && word[i] != '\0'; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+  }
+  return i == text.size() && word[i] == '\0';
+}
+
 class Cursor {
  public:
   explicit Cursor(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
@@ -20,8 +30,9 @@ class Cursor {
     size_t i = position_ + ahead;
     return i < tokens_.size() ? tokens_[i] : tokens_.back();
   }
-  Token take() {
-    Token token = peek();
+  // The token, valid as long as the cursor.
+  const Token& take() {
+    const Token& token = peek();
     if (position_ + 1 < tokens_.size()) ++position_;
     return token;
   }
@@ -29,8 +40,8 @@ class Cursor {
     return peek().kind == Token::Kind::Punct && peek().text == punct;
   }
   bool atEnd() const { return peek().kind == Token::Kind::End; }
-  bool atWord(const char* word) const {
-    return peek().kind == Token::Kind::Word && Lower(peek().text) == word;
+  bool atWord(const char* word) const {  // word in lower case
+    return peek().kind == Token::Kind::Word && EqualsLower(peek().text, word);
   }
   void expect(const char* punct) {
     if (!at(punct)) Fail(std::string("expected '") + punct + "', found " + Shown(peek()));
@@ -47,7 +58,7 @@ class Cursor {
     if (peek().kind != Token::Kind::Integer && peek().kind != Token::Kind::Decimal) {
       Fail(std::string("expected ") + what + " (a number), found " + Shown(peek()));
     }
-    Token token = take();
+    const Token& token = take();
     return token.kind == Token::Kind::Integer ? static_cast<double>(token.integer) : token.decimal;
   }
   std::string string(const char* what) {
@@ -60,17 +71,25 @@ class Cursor {
   size_t position_ = 0;
 };
 
-Expr ParseExpr(Cursor& cursor);
+// The descent over expressions is the only recursion of the front end: the
+// interpreter's evaluation, an Expr's copy and its destruction each go as deep as
+// the calls nest. Bounding the nesting here bounds them all.
+constexpr int kMaxCallNesting = 64;
 
-void ParseArguments(Cursor& cursor, Expr* expr) {
+Expr ParseExpr(Cursor& cursor, int depth = 0);
+
+void ParseArguments(Cursor& cursor, Expr* expr, int depth) {
   expr->hasArguments = true;
   cursor.expect("(");
   if (cursor.at(")")) {
     cursor.take();
     return;
   }
+  if (depth >= kMaxCallNesting) {
+    Fail("calls nest deeper than " + std::to_string(kMaxCallNesting) + " (a call as the argument of a call)");
+  }
   for (;;) {
-    expr->arguments.push_back(ParseExpr(cursor));
+    expr->arguments.push_back(ParseExpr(cursor, depth + 1));
     if (cursor.at(")")) {
       cursor.take();
       return;
@@ -79,7 +98,7 @@ void ParseArguments(Cursor& cursor, Expr* expr) {
   }
 }
 
-Expr ParseExpr(Cursor& cursor) {
+Expr ParseExpr(Cursor& cursor, int depth) {
   Expr expr;
   const Token& first = cursor.peek();
   if (first.kind == Token::Kind::Integer || first.kind == Token::Kind::Decimal ||
@@ -98,15 +117,16 @@ Expr ParseExpr(Cursor& cursor) {
     cursor.take();
     expr.kind = Expr::Kind::Member;
     expr.member = cursor.word("a method or property name after '.'");
-    if (cursor.at("(")) ParseArguments(cursor, &expr);
+    if (cursor.at("(")) ParseArguments(cursor, &expr, depth);
   } else if (cursor.at("(")) {
     expr.kind = Expr::Kind::Call;
-    ParseArguments(cursor, &expr);
+    ParseArguments(cursor, &expr, depth);
   } else {
     expr.kind = Expr::Kind::Name;
   }
   return expr;
 }
+
 PlatformRect ParseRect(Cursor& cursor) {
   PlatformRect r;
   r.x = static_cast<float>(cursor.number("x"));

@@ -121,6 +121,12 @@ void raiseOnSend(Ref target, const std::string& selector, const RaiseSpec& spec,
 }
 // Clears the injections and the record of sends that receiversOf() reads.
 void clearInjections();
+// The injections that have not fired yet, oldest first.
+struct ArmedInjection {
+  NSObjectRef target;  // null: any receiver
+  std::string selector;
+};
+std::vector<ArmedInjection> armedInjections();
 // The receiver of every send of the selector since the last clearInjections() (or
 // reset()), in order, whatever the receiver: a class object, or an object made
 // while the system served a call. Recorded while sends are logged.

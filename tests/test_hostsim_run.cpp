@@ -39,7 +39,8 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the script.
+// Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the
+// script, and that file's path in what hostsim prints by SCRIPT again.
 Outcome RunHostsim(const std::string& arguments, const std::string& script = "") {
   std::string dir = testing::TempDir() + std::to_string(getpid()) + "_";  // one set of files per test process
   std::string scriptPath = dir + "hostsim_run_script.hs";
@@ -49,7 +50,14 @@ Outcome RunHostsim(const std::string& arguments, const std::string& script = "")
   std::string args = std::regex_replace(arguments, std::regex("SCRIPT"), scriptPath);
   std::string command = std::string(HOSTSIM_PATH) + " " + args + " >" + outPath + " 2>" + errPath;
   int raw = std::system(command.c_str());
-  Outcome outcome{ReadFile(outPath), ReadFile(errPath), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  auto shown = [&](const std::string& path) {
+    std::string text = ReadFile(path);
+    for (size_t at = text.find(scriptPath); at != std::string::npos; at = text.find(scriptPath, at)) {
+      text.replace(at, scriptPath.size(), "SCRIPT");
+    }
+    return text;
+  };
+  Outcome outcome{shown(outPath), shown(errPath), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
   for (const std::string& path : {scriptPath, outPath, errPath}) std::remove(path.c_str());
   return outcome;
 }
@@ -69,61 +77,62 @@ struct ErrorCase {
 
 const ErrorCase kErrorCases[] = {
     {"UnknownStatement", "window w\nprint w.IsResizableQVR\nfrobnicate w\nprint 1\n", "True\n",
-     "hostsim: 3: unknown statement 'frobnicate'\n"},
-    {"UnknownStatementStart", "print 1\n= 2\n", "1\n", "hostsim: 2: unknown statement starting with '='\n"},
-    {"UnknownProperty", "window w\nw.NoSuchQVR = True\n", "", "hostsim: 2: unknown method or property 'NoSuchQVR'\n"},
+     "hostsim: SCRIPT:3: unknown statement 'frobnicate'\n"},
+    {"UnknownStatementStart", "print 1\n= 2\n", "1\n", "hostsim: SCRIPT:2: unknown statement starting with '='\n"},
+    {"UnknownProperty", "window w\nw.NoSuchQVR = True\n", "", "hostsim: SCRIPT:2: unknown method or property 'NoSuchQVR'\n"},
     {"UnknownWindowMethod", "window w\nprint 1\nprint w.NoSuchQVR(1)\n", "1\n",
-     "hostsim: 3: unknown method or property 'NoSuchQVR'\n"},
-    {"UnknownGlobal", "NoSuchQVR(1)\n", "", "hostsim: 1: unknown method 'NoSuchQVR'\n"},
-    {"UnknownName", "print nothing\n", "", "hostsim: 1: unknown method, variable or folder 'nothing'\n"},
-    {"UnknownWindow", "print v.IsResizableQVR\n", "", "hostsim: 1: unknown window 'v'\n"},
-    {"UnknownWindowInShow", "show v\n", "", "hostsim: 1: unknown window 'v'\n"},
-    {"UnknownWindowInRaise", "raise styleMask on v\n", "", "hostsim: 1: unknown window 'v'\n"},
-    {"UnknownWindowInLog", "log v all\n", "", "hostsim: 1: unknown window 'v'\n"},
-    {"LogTakesOnlyAll", "window w\nlog w everything\n", "", "hostsim: 2: unexpected 'everything'\n"},
+     "hostsim: SCRIPT:3: unknown method or property 'NoSuchQVR'\n"},
+    {"UnknownGlobal", "NoSuchQVR(1)\n", "", "hostsim: SCRIPT:1: unknown method 'NoSuchQVR'\n"},
+    {"UnknownName", "print nothing\n", "", "hostsim: SCRIPT:1: unknown method, variable or folder 'nothing'\n"},
+    {"UnknownWindow", "print v.IsResizableQVR\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
+    {"UnknownWindowInShow", "show v\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
+    {"UnknownWindowInRaise", "raise styleMask on v\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
+    {"UnknownWindowInLog", "log v all\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
+    {"LogTakesOnlyAll", "window w\nlog w everything\n", "", "hostsim: SCRIPT:2: unexpected 'everything'\n"},
     // The application has no toolbar or screen: with all, application is a window name.
-    {"LogApplicationAll", "log application all\n", "", "hostsim: 1: unknown window 'application'\n"},
+    {"LogApplicationAll", "log application all\n", "", "hostsim: SCRIPT:1: unknown window 'application'\n"},
     {"TooFewArguments", "window w\nw.SmoothResizeQVR(1)\n", "",
-     "hostsim: 2: SmoothResizeQVR takes 2 arguments, 1 given\n"},
+     "hostsim: SCRIPT:2: SmoothResizeQVR takes 2 arguments, 1 given\n"},
     {"ArgumentsToAProperty", "window w\nprint w.IsResizableQVR(1)\n", "",
-     "hostsim: 2: IsResizableQVR takes 0 arguments, 1 given\n"},
+     "hostsim: SCRIPT:2: IsResizableQVR takes 0 arguments, 1 given\n"},
     {"GlobalWithoutItsArgument", "CollapseAllWindowsQVR\n", "",
-     "hostsim: 1: CollapseAllWindowsQVR takes 1 argument, 0 given\n"},
+     "hostsim: SCRIPT:1: CollapseAllWindowsQVR takes 1 argument, 0 given\n"},
     {"StringForInteger", "window w\nw.SmoothResizeQVR(1, \"2\")\n", "",
-     "hostsim: 2: argument 2 of SmoothResizeQVR must be an integer, not a string\n"},
+     "hostsim: SCRIPT:2: argument 2 of SmoothResizeQVR must be an integer, not a string\n"},
     {"DecimalForInteger", "window w\nw.SetTransparencyQVR(0.5)\n", "",
-     "hostsim: 2: argument 1 of SetTransparencyQVR must be an integer, not a double\n"},
+     "hostsim: SCRIPT:2: argument 1 of SetTransparencyQVR must be an integer, not a double\n"},
     {"IntegerForBoolean", "window w\nw.IsResizableQVR = 1\n", "",
-     "hostsim: 2: IsResizableQVR takes a Boolean, not an integer\n"},
-    {"NilForSingle", "window w\nw.TransparencyQVR = Nil\n", "", "hostsim: 2: TransparencyQVR takes a single, not a Nil\n"},
+     "hostsim: SCRIPT:2: IsResizableQVR takes a Boolean, not an integer\n"},
+    {"NilForSingle", "window w\nw.TransparencyQVR = Nil\n", "", "hostsim: SCRIPT:2: TransparencyQVR takes a single, not a Nil\n"},
     {"BooleanForFolderItem", "window w\nw.WindowProxyIconFileQVR = True\n", "",
-     "hostsim: 2: WindowProxyIconFileQVR takes a folderitem, not a Boolean\n"},
+     "hostsim: SCRIPT:2: WindowProxyIconFileQVR takes a folderitem, not a Boolean\n"},
     {"IntegerOutOfRange", "window w\nw.SmoothResizeQVR(1, 3000000000)\n", "",
-     "hostsim: 2: argument 2 of SmoothResizeQVR must be a 32-bit integer; 3000000000 is out of range\n"},
+     "hostsim: SCRIPT:2: argument 2 of SmoothResizeQVR must be a 32-bit integer; 3000000000 is out of range\n"},
     {"ByrefNeedsAVariable", "window w\nprint w.GetWindowBoundsQVR(1, y, width, height)\n", "",
-     "hostsim: 2: argument 1 of GetWindowBoundsQVR is byref: it takes a variable name\n"},
+     "hostsim: SCRIPT:2: argument 1 of GetWindowBoundsQVR is byref: it takes a variable name\n"},
     {"ReadOnlyProperty", "window w\nw.CollapsableQVR = True\n", "",
-     "hostsim: 2: CollapsableQVR cannot be assigned: it has no setter\n"},
+     "hostsim: SCRIPT:2: CollapsableQVR cannot be assigned: it has no setter\n"},
     {"GlobalOnAWindow", "window w\nw.MenuBarHeightQVR\n", "",
-     "hostsim: 2: MenuBarHeightQVR is a global method, not a method of a window\n"},
+     "hostsim: SCRIPT:2: MenuBarHeightQVR is a global method, not a method of a window\n"},
     {"WindowMethodAlone", "IsResizableQVR\n", "",
-     "hostsim: 1: IsResizableQVR is a window method: call it as WINDOW.IsResizableQVR\n"},
+     "hostsim: SCRIPT:1: IsResizableQVR is a window method: call it as WINDOW.IsResizableQVR\n"},
     {"PrintOfNoValue", "window w\nprint w.ClearTransparencyQVR\n", "",
-     "hostsim: 2: ClearTransparencyQVR gives no value to print\n"},
-    {"UnclosedString", "print \"abc\n", "", "hostsim: 1: a string is not closed\n"},
-    {"StrayCharacter", "print 1 $\n", "", "hostsim: 1: unexpected character '$'\n"},
-    {"LongHex", "print &h123456789\n", "", "hostsim: 1: '&h123456789' is not a hex number of one to eight digits\n"},
-    {"MissingComma", "print 1 2\n", "", "hostsim: 1: expected ',', found '2'\n"},
-    {"UnknownWindowOption", "window w sparkly\n", "", "hostsim: 1: unknown window option 'sparkly'\n"},
-    {"WindowTwice", "window w\nwindow W nohandle\n", "", "hostsim: 2: W is a window already\n"},
+     "hostsim: SCRIPT:2: ClearTransparencyQVR gives no value to print\n"},
+    {"UnclosedString", "print \"abc\n", "", "hostsim: SCRIPT:1: a string is not closed\n"},
+    {"StrayCharacter", "print 1 $\n", "", "hostsim: SCRIPT:1: unexpected character '$'\n"},
+    {"LongHex", "print &h123456789\n", "", "hostsim: SCRIPT:1: '&h123456789' is not a hex number of one to eight digits\n"},
+    {"MissingComma", "print 1 2\n", "", "hostsim: SCRIPT:1: expected ',', found '2'\n"},
+    {"UnknownWindowOption", "window w sparkly\n", "", "hostsim: SCRIPT:1: unknown window option 'sparkly'\n"},
+    {"WindowTwice", "window w\nwindow W nohandle\n", "", "hostsim: SCRIPT:2: W is a window already\n"},
     {"RaiseOnNoNSWindow", "window n nohandle\nraise styleMask on n\n", "",
-     "hostsim: 2: window n has no NSWindow to raise on\n"},
-    {"CompanionMode", "companion maybe\n", "", "hostsim: 1: companion takes on, off or nil, not 'maybe'\n"},
+     "hostsim: SCRIPT:2: window n has no NSWindow to raise on\n"},
+    {"CompanionMode", "companion maybe\n", "", "hostsim: SCRIPT:1: companion takes on, off or nil, not 'maybe'\n"},
     // A line is read whole before it runs: its form is checked before its names,
     // and a malformed line calls nothing (here the raising getter is never called).
-    {"FormBeforeNames", "window w\nwindow w sparkly\n", "", "hostsim: 2: unknown window option 'sparkly'\n"},
+    {"FormBeforeNames", "window w\nwindow w sparkly\n", "", "hostsim: SCRIPT:2: unknown window option 'sparkly'\n"},
     {"MalformedLineRunsNothing", "window w\nraise styleMask on w\nprint w.IsResizableQVR 2\n", "",
-     "hostsim: 3: expected ',', found '2'\n"},
+     "hostsim: SCRIPT:3: expected ',', found '2'\n"
+     "hostsim: warning: SCRIPT:2: raise styleMask never fired by the end of the script\n"},
 };
 
 class ScriptErrorTest : public testing::TestWithParam<std::tuple<Route, ErrorCase>> {};

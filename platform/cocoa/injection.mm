@@ -382,6 +382,14 @@ void clearInjections() {
   gSends->clear();
 }
 
+std::vector<ArmedInjection> armedInjections() {
+  std::vector<ArmedInjection> armed;
+  for (const Injection& injection : *gInjections) {
+    armed.push_back({cocoa::Ref(injection.target), injection.selector});
+  }
+  return armed;
+}
+
 std::vector<NSObjectRef> receiversOf(const std::string& selector) {
   std::vector<NSObjectRef> receivers;
   for (const SeamSend& send : *gSends) {

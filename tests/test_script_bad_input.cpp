@@ -1,0 +1,124 @@
+// hostsim run with scripts that a parser or an interpreter gets wrong easily: calls
+// nested far deeper than any program writes them, and raises that never fire. Each
+// case ends by itself with its status; what it prints on standard error begins
+// with "hostsim", names the script file and says why.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  std::string err;
+  int status = -1;  // -1: ended by a signal
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs `hostsim run` on the script, written to a file of its own.
+Outcome RunScript(const std::string& script, std::string* scriptPath) {
+  std::string dir = testing::TempDir() + std::to_string(getpid()) + "_";
+  *scriptPath = dir + "bad_input.hs";
+  std::string errPath = dir + "bad_input_err.txt";
+  std::ofstream(*scriptPath, std::ios::binary) << script;
+  std::string command = std::string(HOSTSIM_PATH) + " run " + PLUGIN_PATH + " " + *scriptPath +
+                        " >/dev/null 2>" + errPath;
+  int raw = std::system(command.c_str());
+  Outcome outcome{ReadFile(errPath), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+  std::remove(scriptPath->c_str());
+  std::remove(errPath.c_str());
+  return outcome;
+}
+
+// N calls, each the argument of the one before: F(F(...F(1)...)).
+std::string Nested(const std::string& name, int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += name + "(";
+  text += "1";
+  text.append(static_cast<size_t>(depth), ')');
+  return text;
+}
+
+struct BadInputCase {
+  const char* name;
+  std::string script;
+  int status;
+  std::vector<std::string> words;   // in standard error, in this order; SCRIPT is the file
+  std::vector<std::string> absent;  // not in standard error
+};
+
+const std::vector<BadInputCase>& Cases() {
+  static const std::vector<BadInputCase> cases = {
+      // Deep nesting is refused while the line is read, wherever the expression stands.
+      {"DeepCallStatement", Nested("NoSuchQVR", 20000) + "\n", 2,
+       {"hostsim: ", "SCRIPT:1:", "nest deeper than 64"}, {}},
+      {"DeepPrint", "print 1\nprint " + Nested("NoSuchQVR", 20000) + "\n", 2,
+       {"hostsim: ", "SCRIPT:2:", "nest deeper than 64"}, {}},
+      {"DeepAssignedValue", "window w\nw.IsResizableQVR = " + Nested("w.NoSuchQVR", 20000) + "\n", 2,
+       {"hostsim: ", "SCRIPT:2:", "nest deeper than 64"}, {}},
+      {"DeepWindowArgument", "window w\nw.SmoothResizeQVR(1, " + Nested("NoSuchQVR", 20000) + ")\n", 2,
+       {"hostsim: ", "SCRIPT:2:", "nest deeper than 64"}, {}},
+      {"DeepButUnclosed", "print " + std::string(20000, '(') + "\n", 2, {"hostsim: ", "SCRIPT:1:"}, {}},
+      {"DeepUnclosedCalls", "print " + Nested("NoSuchQVR", 20000).substr(0, 20000 * 10) + "\n", 2,
+       {"hostsim: ", "SCRIPT:1:", "nest deeper than 64"}, {}},
+      // 64 calls in a chain read, and the interpreter finds the unknown name.
+      {"NestingAtTheLimit", Nested("NoSuchQVR", 64) + "\n", 2,
+       {"hostsim: ", "SCRIPT:1:", "unknown method 'NoSuchQVR'"}, {"nest"}},
+      {"NestingOverTheLimit", Nested("NoSuchQVR", 65) + "\n", 2,
+       {"hostsim: ", "SCRIPT:1:", "nest deeper than 64"}, {}},
+
+      // A raise that never fires is a warning that names its line; the status stays.
+      {"RaiseOnWindowNeverSent", "window w\nraise setStyleMask: on w\nprint 1\n", 0,
+       {"hostsim: warning: ", "SCRIPT:2:", "raise setStyleMask: never fired"}, {}},
+      {"RaiseOnAnyReceiverNeverSent", "raise noSuchSelector\n", 0,
+       {"hostsim: warning: ", "SCRIPT:1:", "raise noSuchSelector never fired"}, {}},
+      {"RaiseThatFires", "window w\nraise styleMask on w\nprint w.IsResizableQVR\n", 0, {}, {"hostsim"}},
+      // Of two alike, the first fires: the warning is for the second.
+      {"SecondOfTwoNeverFires", "window w\nraise styleMask on w\nraise styleMask on w\nprint w.IsResizableQVR\n",
+       0, {"hostsim: warning: ", "SCRIPT:3:", "raise styleMask never fired"}, {"SCRIPT:2:"}},
+      // Sends to another window do not fire it.
+      {"RaiseOnOtherWindow", "window v\nwindow w\nraise styleMask on w\nprint v.IsResizableQVR\n", 0,
+       {"hostsim: warning: ", "SCRIPT:3:", "raise styleMask never fired"}, {}},
+      // A script that stops at an error still says which raise never fired.
+      {"RaiseThenError", "raise styleMask\nfrobnicate 1\n", 2,
+       {"hostsim: ", "SCRIPT:2:", "unknown statement", "hostsim: warning: ", "SCRIPT:1:", "never fired"}, {}},
+  };
+  return cases;
+}
+
+class BadInputTest : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInputTest, EndsWithItsStatusAndSaysWhy) {
+  const BadInputCase& c = GetParam();
+  std::string path;
+  Outcome outcome = RunScript(c.script, &path);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  size_t at = 0;
+  for (std::string word : c.words) {
+    if (word.rfind("SCRIPT", 0) == 0) word = path + word.substr(6);
+    size_t found = outcome.err.find(word, at);
+    ASSERT_NE(found, std::string::npos) << "'" << word << "' not in order in: " << outcome.err;
+    at = found + word.size();
+  }
+  for (std::string word : c.absent) {
+    if (word.rfind("SCRIPT", 0) == 0) word = path + word.substr(6);
+    EXPECT_EQ(outcome.err.find(word), std::string::npos) << "'" << word << "' in: " << outcome.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BadInputTest, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+
+}  // namespace
