@@ -95,7 +95,8 @@ struct Rig {
     host = bench_host::LoadClassExtensionHost("bench_calls");
     const hostsim::RegisteredMethod* boundsRow = bench_host::FindRow(*host, "GetWindowBoundsQVR(");
     const hostsim::RegisteredMethod* resizableRow = bench_host::FindRow(*host, "IsResizableQVR ");
-    if (boundsRow == nullptr || resizableRow == nullptr) Die("the host has no GetWindowBoundsQVR or IsResizableQVR");
+    if (boundsRow == nullptr || resizableRow == nullptr)
+      Die("the host has no GetWindowBoundsQVR or IsResizableQVR");
     bounds = reinterpret_cast<BoundsGetter>(boundsRow->function);
     resizable = reinterpret_cast<BooleanSetter>(resizableRow->setter);
 
@@ -104,13 +105,16 @@ struct Rig {
 
     // The system's library in this process answers through the same host.
     gResolver = Resolve;
-    directory = std::filesystem::temp_directory_path() / ("bench-calls-" + std::to_string(getpid()));
+    directory =
+        std::filesystem::temp_directory_path() / ("bench-calls-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     existing = (directory / "document.txt").string();
     std::ofstream(existing) << "text\n";
     missing = (directory / "caf\xC3\xA9 missing.txt").string();
-    existingItem = reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(existing)));
-    missingItem = reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(missing)));
+    existingItem =
+        reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(existing)));
+    missingItem =
+        reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(host->makeFolderItem(missing)));
     existingPath = platform_control::makeString(existing);
     missingPath = platform_control::makeString(missing);
     KeepAlive(existingPath);
@@ -119,8 +123,10 @@ struct Rig {
     // Each path once: binds the entry points, connects to the companion part, and
     // checks that the path does what it is measured for.
     int32_t x, y, w, h;
-    if (bounds(window, &x, &y, &w, &h) != 0 || REALGetWindowHandleNSWindow(window) != nsWindow) Die("lookup");
-    if (platform_control::stringValue(NewNSStringPath(existingItem)) != existing) Die("path of an existing file");
+    if (bounds(window, &x, &y, &w, &h) != 0 || REALGetWindowHandleNSWindow(window) != nsWindow)
+      Die("lookup");
+    if (platform_control::stringValue(NewNSStringPath(existingItem)) != existing)
+      Die("path of an existing file");
     if (NewNSStringPath(missingItem) == nullptr) Die("path of a missing file");
     for (NSStringRef path : {existingPath, missingPath}) {
       REALfolderItemStruct* item = NSStringRBFile(path);

@@ -32,7 +32,8 @@ inline hostsim::Host* LoadClassExtensionHost(const char* program) {
 }
 
 // The row of the class extension whose declaration starts with prefix.
-inline const hostsim::RegisteredMethod* FindRow(const hostsim::Host& host, const std::string& prefix) {
+inline const hostsim::RegisteredMethod* FindRow(const hostsim::Host& host,
+                                                const std::string& prefix) {
   for (const auto& definition : host.registration().classes) {
     for (const auto& method : definition.methods) {
       if (method.declaration.rfind(prefix, 0) == 0) return &method;

@@ -28,7 +28,8 @@ struct HostExceptionRequest {
 // Without the companion part's NewNSExceptionQVR: there is no host object to raise.
 void MakeHostException(void* context) {
   auto* request = static_cast<HostExceptionRequest*>(context);
-  if (!NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("NewNSExceptionQVR:"))) {
+  if (!NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
+                                   PlatformSelector("NewNSExceptionQVR:"))) {
     return;
   }
   request->hostException =
@@ -45,11 +46,13 @@ extern "C" {
 void CocoaInit(void) {
   using namespace cocoa_init;
   if (instances == nullptr &&
-      NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("GetInstancesDictionaryQVR"))) {
+      NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
+                                  PlatformSelector("GetInstancesDictionaryQVR"))) {
     instances = NSException_GetInstancesDictionaryQVR();
   }
   if (!exceptionsInitialized &&
-      NSObject_respondsToSelector(PlatformAsObject(NSException_class()), PlatformSelector("PrepareNSExceptionQVR"))) {
+      NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
+                                  PlatformSelector("PrepareNSExceptionQVR"))) {
     NSException_PrepareNSExceptionQVR();
     exceptionsInitialized = true;
   }

@@ -37,10 +37,12 @@ CFURLRef URLFromParentAndName(const FSRef& parent, const HFSUniStr255& name) {
   // A length beyond the record's room would read past it.
   const CFIndex length = name.length < kNameCapacity ? name.length : kNameCapacity;
   if (length == 0) return nullptr;
-  ScopedCFTypeRef<CFStringRef> leaf(CFStringCreateWithCharacters(kCFAllocatorDefault, name.unicode, length));
+  ScopedCFTypeRef<CFStringRef> leaf(
+      CFStringCreateWithCharacters(kCFAllocatorDefault, name.unicode, length));
   if (!leaf) return nullptr;
   NormalizeToFormD(leaf);
-  return CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, parentURL.get(), leaf.get(), false);
+  return CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, parentURL.get(), leaf.get(),
+                                               false);
 }
 
 // A name record of the string's first 255 code units at most, never ending in the
@@ -63,18 +65,23 @@ REALfolderItemStruct* ExistingItem(const FSRef& item) {
   if (FSGetCatalogInfo(&item, kFSCatInfoNodeID, &info, nullptr, nullptr, &parent) == noErr) {
     if (info.nodeID == fsRtDirID) std::memset(&parent, 0, sizeof parent);
     HFSUniStr255 name{};
-    const OSErr nameError = FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, &name, nullptr, nullptr);
-    const OSErr parentError = FSGetCatalogInfo(&parent, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr);
-    if (nameError == noErr && parentError == noErr) return REALFolderItemFromParentFSRef(&parent, &name);
+    const OSErr nameError =
+        FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, &name, nullptr, nullptr);
+    const OSErr parentError =
+        FSGetCatalogInfo(&parent, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr);
+    if (nameError == noErr && parentError == noErr)
+      return REALFolderItemFromParentFSRef(&parent, &name);
   }
   FSSpec spec{};
-  if (FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr) != noErr) return nullptr;
+  if (FSGetCatalogInfo(&item, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr) != noErr)
+    return nullptr;
   return REALFolderItemFromFSSpec(&spec);
 }
 
 // An item that does not exist: its existing parent directory and its name in form D.
 REALfolderItemStruct* MissingItem(CFURLRef url) {
-  ScopedCFTypeRef<CFURLRef> parentURL(CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url));
+  ScopedCFTypeRef<CFURLRef> parentURL(
+      CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url));
   if (!parentURL) return nullptr;
   FSRef parent{};
   if (!CFURLGetFSRef(parentURL.get(), &parent)) return nullptr;

@@ -15,13 +15,15 @@ __attribute__((noinline)) Fn Resolve(Fn& cached, const char* name) {
 // Calls an entry point not bound yet, or answers the fallback when the host
 // lacks it.
 template <typename R, typename... Args>
-__attribute__((noinline)) R CallUnbound(R (*&cached)(Args...), const char* name, R fallback, Args... args) {
+__attribute__((noinline)) R CallUnbound(R (*&cached)(Args...), const char* name, R fallback,
+                                        Args... args) {
   if (auto fn = Resolve(cached, name)) return fn(args...);
   return fallback;
 }
 
 template <typename... Args>
-__attribute__((noinline)) void CallUnbound(void (*&cached)(Args...), const char* name, Args... args) {
+__attribute__((noinline)) void CallUnbound(void (*&cached)(Args...), const char* name,
+                                           Args... args) {
   if (auto fn = Resolve(cached, name)) fn(args...);
 }
 
@@ -75,10 +77,13 @@ void REALRegisterMethod(REALmethodDefinition* method) {
 }
 
 RBBoolean REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value) {
-  return Call(host_entry::pGetPropValue, "REALGetPropValueInt", RBBoolean{0}, object, propName, value);
+  return Call(host_entry::pGetPropValue, "REALGetPropValueInt", RBBoolean{0}, object, propName,
+              value);
 }
 
-void REALRaiseException(REALobject exception) { Call(pRaiseException, "RuntimeRaiseException", exception); }
+void REALRaiseException(REALobject exception) {
+  Call(pRaiseException, "RuntimeRaiseException", exception);
+}
 
 void REALUnlockObject(REALobject object) { Call(pUnlockObject, "REALUnlockObject", object); }
 
@@ -92,7 +97,8 @@ REALfolderItemStruct* REALFolderItemFromParentFSRef(const FSRef* parent, const H
 }
 
 REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec) {
-  return Call(pFolderItemFromFSSpec, "FolderItemFromFSSpec", static_cast<REALfolderItemStruct*>(nullptr), spec);
+  return Call(pFolderItemFromFSSpec, "FolderItemFromFSSpec",
+              static_cast<REALfolderItemStruct*>(nullptr), spec);
 }
 
 }  // extern "C"

@@ -15,7 +15,8 @@ typedef unsigned char RBBoolean;
 // The cached pointers of the entry points whose fast path is inlined below.
 namespace host_entry {
 typedef RBBoolean (*GetPropValueProc)(REALobject, const char*, int32_t*);
-extern GetPropValueProc pGetPropValue __attribute__((visibility("hidden")));  // one load when inlined
+extern GetPropValueProc pGetPropValue
+    __attribute__((visibility("hidden")));  // one load when inlined
 }  // namespace host_entry
 
 extern "C" {
@@ -45,7 +46,9 @@ REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec);
 
 // REALGetPropValueInt32 where the hot path calls it: once bound, one load and one
 // indirect call in the caller; the wrapper itself runs only until it is bound.
-inline RBBoolean REALGetPropValueInt32Inline(REALobject object, const char* propName, int32_t* value) {
-  if (host_entry::GetPropValueProc fn = host_entry::pGetPropValue) return fn(object, propName, value);
+inline RBBoolean REALGetPropValueInt32Inline(REALobject object, const char* propName,
+                                             int32_t* value) {
+  if (host_entry::GetPropValueProc fn = host_entry::pGetPropValue)
+    return fn(object, propName, value);
   return REALGetPropValueInt32(object, propName, value);
 }

@@ -21,6 +21,7 @@ NSWindowRef REALGetWindowHandleNSWindow(REALwindow window);
 inline NSWindowRef WindowHandleInline(REALwindow window) {
   CocoaInitInline();
   int32_t handle = 0;
-  if (!REALGetPropValueInt32Inline(reinterpret_cast<REALobject>(window), "Handle", &handle)) return nullptr;
+  if (!REALGetPropValueInt32Inline(reinterpret_cast<REALobject>(window), "Handle", &handle))
+    return nullptr;
   return reinterpret_cast<NSWindowRef>(static_cast<intptr_t>(handle));
 }

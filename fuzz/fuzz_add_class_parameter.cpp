@@ -17,7 +17,7 @@
 namespace {
 
 constexpr size_t kBuffer = kDeclarationBufferSize;  // 1000
-constexpr size_t kLast = kBuffer - 1;                // never written by the formats
+constexpr size_t kLast = kBuffer - 1;               // never written by the formats
 
 // The working buffer after the scan up to position i (copied position for
 // position, never the last byte) and a bounded format of tail from i.
@@ -53,9 +53,9 @@ std::optional<std::string> ModelSetter(const std::string& declaration, const std
 
 [[noreturn]] void Mismatch(const char* what, const std::string& declaration, const std::string& cls,
                            const char* got, const std::string& want) {
-  std::fprintf(stderr, "%s mismatch\n  declaration (%zu): %s\n  class: %s\n  got:  %s\n  want: %s\n",
-               what, declaration.size(), declaration.c_str(), cls.c_str(), got ? got : "(null)",
-               want.c_str());
+  std::fprintf(
+      stderr, "%s mismatch\n  declaration (%zu): %s\n  class: %s\n  got:  %s\n  want: %s\n", what,
+      declaration.size(), declaration.c_str(), cls.c_str(), got ? got : "(null)", want.c_str());
   std::abort();
 }
 
@@ -77,12 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rewritten == nullptr || want != rewritten) {
     Mismatch("AddClassParameter", declaration, cls, rewritten, want);
   }
-  if (std::strlen(rewritten) > kLast) Mismatch("AddClassParameter length", declaration, cls, rewritten, want);
+  if (std::strlen(rewritten) > kLast)
+    Mismatch("AddClassParameter length", declaration, cls, rewritten, want);
   std::free(rewritten);
 
   char* setter = SetterDeclaration(declaration.c_str(), cls.c_str());
   std::optional<std::string> wantSetter = ModelSetter(declaration, cls);
-  if (wantSetter.has_value() != (setter != nullptr) || (setter != nullptr && *wantSetter != setter)) {
+  if (wantSetter.has_value() != (setter != nullptr) ||
+      (setter != nullptr && *wantSetter != setter)) {
     Mismatch("SetterDeclaration", declaration, cls, setter, wantSetter.value_or("(null)"));
   }
   std::free(setter);

@@ -37,9 +37,9 @@ bool IsKeyword(const std::string& name) {
 
 // A plain parameter named like a keyword is written with "byval", as it was read.
 std::string Parameter(const DeclaredParameter& parameter) {
-  std::string text = parameter.byRef     ? "byref "
-                     : parameter.extends ? "extends "
-                     : parameter.assigns ? "assigns "
+  std::string text = parameter.byRef             ? "byref "
+                     : parameter.extends         ? "extends "
+                     : parameter.assigns         ? "assigns "
                      : IsKeyword(parameter.name) ? "byval "
                                                  : "";
   return text + parameter.name + " as " + hostsim::TypeName(parameter.type);
@@ -54,7 +54,8 @@ std::string Render(const Declaration& declaration) {
     }
     text += ")";
   }
-  if (declaration.result != ValueType::None) text += std::string(" as ") + hostsim::TypeName(declaration.result);
+  if (declaration.result != ValueType::None)
+    text += std::string(" as ") + hostsim::TypeName(declaration.result);
   return text;
 }
 
@@ -74,8 +75,8 @@ bool SameParameters(const std::vector<DeclaredParameter>& a, size_t aFrom,
 
 [[noreturn]] void Fail(const char* what, const std::string& text, const std::string& other,
                        const std::string& error) {
-  std::fprintf(stderr, "declaration: %s\n  input: %s\n  other: %s\n  error: %s\n", what, text.c_str(),
-               other.c_str(), error.c_str());
+  std::fprintf(stderr, "declaration: %s\n  input: %s\n  other: %s\n  error: %s\n", what,
+               text.c_str(), other.c_str(), error.c_str());
   std::abort();
 }
 
@@ -83,10 +84,13 @@ void CheckRender(const std::string& text, const Declaration& declaration) {
   const std::string rendered = Render(declaration);
   Declaration again;
   std::string error;
-  if (!ParseDeclaration(rendered, &again, &error)) Fail("the plain form does not read", text, rendered, error);
+  if (!ParseDeclaration(rendered, &again, &error))
+    Fail("the plain form does not read", text, rendered, error);
   if (again.name != declaration.name || again.hasParameterList != declaration.hasParameterList ||
-      again.result != declaration.result || again.parameters.size() != declaration.parameters.size() ||
-      !SameParameters(again.parameters, 0, declaration.parameters, 0, declaration.parameters.size())) {
+      again.result != declaration.result ||
+      again.parameters.size() != declaration.parameters.size() ||
+      !SameParameters(again.parameters, 0, declaration.parameters, 0,
+                      declaration.parameters.size())) {
     Fail("the plain form reads differently", text, rendered, "");
   }
 }
@@ -98,12 +102,14 @@ bool TableShape(const std::string& text, const Declaration& declaration) {
   if (text.size() > 900 || text.find('\0') != std::string::npos) return false;
   if (text.compare(0, declaration.name.size(), declaration.name) != 0) return false;
   const std::string rest = text.substr(declaration.name.size());
-  if (declaration.hasParameterList ? rest.empty() || rest[0] != '(' : !(rest.empty() || rest[0] == ' ')) {
+  if (declaration.hasParameterList ? rest.empty() || rest[0] != '('
+                                   : !(rest.empty() || rest[0] == ' ')) {
     return false;
   }
   if (declaration.hasParameterList && declaration.parameters.empty()) return false;  // "Name()"
   const size_t close = rest.find(')');
-  if (declaration.result != ValueType::None && close != std::string::npos && rest[close + 1] != ' ') {
+  if (declaration.result != ValueType::None && close != std::string::npos &&
+      rest[close + 1] != ' ') {
     return false;  // "Name(params)as T": the setter would read "valueas T"
   }
   for (const DeclaredParameter& parameter : declaration.parameters) {
@@ -120,9 +126,11 @@ void CheckRewriting(const std::string& text, const Declaration& declaration) {
   char* rewritten = AddClassParameter(text.c_str(), "window");
   Declaration method;
   std::string error;
-  if (!ParseDeclaration(rewritten, &method, &error)) Fail("the rewritten method does not read", text, rewritten, error);
-  if (method.name != declaration.name || !method.extendsWindow() || method.parameters.size() != count + 1 ||
-      method.parameters[0].name != "ref" || !SameParameters(method.parameters, 1, declaration.parameters, 0, count) ||
+  if (!ParseDeclaration(rewritten, &method, &error))
+    Fail("the rewritten method does not read", text, rewritten, error);
+  if (method.name != declaration.name || !method.extendsWindow() ||
+      method.parameters.size() != count + 1 || method.parameters[0].name != "ref" ||
+      !SameParameters(method.parameters, 1, declaration.parameters, 0, count) ||
       method.result != declaration.result) {
     Fail("the rewritten method reads as another method", text, rewritten, "");
   }
@@ -133,11 +141,13 @@ void CheckRewriting(const std::string& text, const Declaration& declaration) {
   char* setter = SetterDeclaration(text.c_str(), "window");
   if (setter == nullptr) Fail("no setter declaration", text, "", "");
   Declaration assign;
-  if (!ParseDeclaration(setter, &assign, &error)) Fail("the setter declaration does not read", text, setter, error);
+  if (!ParseDeclaration(setter, &assign, &error))
+    Fail("the setter declaration does not read", text, setter, error);
   if (assign.name != declaration.name || !assign.extendsWindow() || !assign.isSetter() ||
-      assign.parameters.size() != count + 2 || !SameParameters(assign.parameters, 1, declaration.parameters, 0, count) ||
-      assign.parameters.back().name != "value" || assign.parameters.back().type != declaration.result ||
-      assign.result != ValueType::None) {
+      assign.parameters.size() != count + 2 ||
+      !SameParameters(assign.parameters, 1, declaration.parameters, 0, count) ||
+      assign.parameters.back().name != "value" ||
+      assign.parameters.back().type != declaration.result || assign.result != ValueType::None) {
     Fail("the setter declaration reads as another method", text, setter, "");
   }
   std::free(setter);

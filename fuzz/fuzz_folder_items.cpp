@@ -48,20 +48,30 @@ std::u16string Ascii(const std::string& text) { return std::u16string(text.begin
 std::u16string PathAround(uint8_t shape, const std::u16string& name) {
   const std::u16string dir = Ascii(gDirectory);
   switch (shape % 10) {
-    case 0: return dir + u"/" + name;
-    case 1: return dir + u"/missing-parent/" + name;
-    case 2: return name;  // relative
-    case 3: return dir + u"/" + name + u"/";
-    case 4: return dir + u"//" + name;
-    case 5: return u"/" + name;
-    case 6: return dir + u"/./" + name;
-    case 7: return dir + u"/../" + Ascii(std::filesystem::path(gDirectory).filename().string()) + u"/" + name;
+    case 0:
+      return dir + u"/" + name;
+    case 1:
+      return dir + u"/missing-parent/" + name;
+    case 2:
+      return name;  // relative
+    case 3:
+      return dir + u"/" + name + u"/";
+    case 4:
+      return dir + u"//" + name;
+    case 5:
+      return u"/" + name;
+    case 6:
+      return dir + u"/./" + name;
+    case 7:
+      return dir + u"/../" + Ascii(std::filesystem::path(gDirectory).filename().string()) + u"/" +
+             name;
     case 8: {
       std::u16string longName;
       while (longName.size() < 300 && !name.empty()) longName += name;
       return dir + u"/" + longName;
     }
-    default: return dir + u"/" + name + u"/" + name;
+    default:
+      return dir + u"/" + name + u"/" + name;
   }
 }
 
@@ -85,8 +95,9 @@ std::string MakeFile(const std::u16string& name) {
 }
 
 NSStringRef MakePath(const std::u16string& units) {
-  CFStringRef string = CFStringCreateWithCharacters(
-      kCFAllocatorDefault, reinterpret_cast<const UniChar*>(units.data()), static_cast<CFIndex>(units.size()));
+  CFStringRef string = CFStringCreateWithCharacters(kCFAllocatorDefault,
+                                                    reinterpret_cast<const UniChar*>(units.data()),
+                                                    static_cast<CFIndex>(units.size()));
   NSStringRef path = PlatformNSString(string);
   NSObject_autorelease(PlatformAsObject(path));
   return path;
@@ -100,7 +111,8 @@ REALfolderItemStruct* ToItem(NSStringRef path, const std::u16string& input) {
   if (object == nullptr || object->kind != hostsim::HostObject::Kind::FolderItem) {
     Fail("NSStringRBFile answered something that is not a live folder item", input);
   }
-  if (object->references != 1) Fail("a folder item from NSStringRBFile holds more than one reference", input);
+  if (object->references != 1)
+    Fail("a folder item from NSStringRBFile holds more than one reference", input);
   return item;
 }
 
@@ -146,7 +158,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   std::u16string name;
-  for (size_t i = 2; i + 1 < size; i += 2) name += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+  for (size_t i = 2; i + 1 < size; i += 2)
+    name += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
 
   platform_control::drainAutoreleasePool();
   const int32_t liveBefore = platform_control::liveObjectCount();
@@ -169,8 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!made.empty()) unlink(made.c_str());
   platform_control::drainAutoreleasePool();
   gHost->clearEvents();
-  if (platform_control::liveObjectCount() != liveBefore) Fail("stand-in objects were left alive", path);
-  if (gHost->objects().overReleases() != overReleasesBefore) Fail("a host reference was given back twice", path);
+  if (platform_control::liveObjectCount() != liveBefore)
+    Fail("stand-in objects were left alive", path);
+  if (gHost->objects().overReleases() != overReleasesBefore)
+    Fail("a host reference was given back twice", path);
   if (gHost->objects().liveCount() != 0) Fail("host objects were left alive", path);
   return 0;
 }

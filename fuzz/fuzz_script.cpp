@@ -112,7 +112,8 @@ bool BindEveryEntryPoint() {
   hostsim::HostFolderItem* folder = gHost->makeFolderItem(gDirectory + "/notes.txt");
   FSRef ref{};
   HFSUniStr255 name{};
-  bool found = REALFSRefFromFolderItem(reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(folder)), &ref, &name);
+  bool found = REALFSRefFromFolderItem(
+      reinterpret_cast<REALfolderItemStruct*>(hostsim::AsHandle(folder)), &ref, &name);
   REALUnlockObject(hostsim::AsHandle(folder));
   REALfolderItemStruct* again = found ? REALFolderItemFromParentFSRef(&ref, &name) : nullptr;
   if (again != nullptr) REALUnlockObject(reinterpret_cast<REALobject>(again));
@@ -152,7 +153,9 @@ std::string ReadFile(const std::string& path) {
 // AddressSanitizer's bookkeeping per allocation, cut to what a report needs: a
 // short quarantine (freed blocks are still poisoned for the next several inputs)
 // and allocation stacks of 12 frames.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:malloc_context_size=12"; }
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16:malloc_context_size=12";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/fuzz-script-XXXXXX";
@@ -168,7 +171,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gHost = new hostsim::Host(options);
   REALPluginMain(Resolve);
   if (gHost->registration().modules.size() != 2) return 1;
-  gMethods = new hostsim::MethodTable(hostsim::MethodTable::FromRegistration(gHost->registration(), nullptr));
+  gMethods = new hostsim::MethodTable(
+      hostsim::MethodTable::FromRegistration(gHost->registration(), nullptr));
 
   if (const char* path = std::getenv("FUZZ_SCRIPT_FUNCTIONS")) ListRegisteredFunctions(path);
 
@@ -190,10 +194,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
   const size_t overReleases = gHost->objects().overReleases();
   int status = RunScript(script);
-  if (status != 0 && status != 2 && status != 3) Fail("the run answered an undocumented status", script);
+  if (status != 0 && status != 2 && status != 3)
+    Fail("the run answered an undocumented status", script);
   gHost->releaseRaisedExceptions();
   if (gHost->objects().liveCount() != 0) Fail("host objects were left alive", script);
-  if (gHost->objects().overReleases() != overReleases) Fail("a host reference was given back twice", script);
+  if (gHost->objects().overReleases() != overReleases)
+    Fail("a host reference was given back twice", script);
   gHost->clearEvents();
   ResetStandIn();
   return 0;

@@ -126,8 +126,8 @@ class Reader {
     }
     for (;;) {
       std::string problem = parameter();
-      if (!problem.empty()) return "parameter " + std::to_string(declaration_->parameters.size() + 1) +
-                                   ": " + problem;
+      if (!problem.empty())
+        return "parameter " + std::to_string(declaration_->parameters.size() + 1) + ": " + problem;
       std::string token = tokens_.next();
       if (token == ")") return checkParameters();
       if (token != ",") return unexpected(token, "',' or ')'");
@@ -169,7 +169,8 @@ class Reader {
     const std::vector<DeclaredParameter>& parameters = declaration_->parameters;
     std::set<std::string> names;
     for (size_t i = 0; i < parameters.size(); ++i) {
-      if (parameters[i].extends && i != 0) return "'extends' is allowed on the first parameter only";
+      if (parameters[i].extends && i != 0)
+        return "'extends' is allowed on the first parameter only";
       if (parameters[i].assigns && i + 1 != parameters.size()) {
         return "'assigns' is allowed on the last parameter only";
       }

@@ -113,9 +113,9 @@ void RuntimeRaiseException(REALobject object) {
 void UnlockObject(REALobject object) {
   Host& host = Current();
   HostObject* found = host.objects().find(object);
-  host.record("REALUnlockObject",
-              found != nullptr ? std::to_string(found->references - 1) + " references left"
-                               : std::string("(not a live object)"));
+  host.record("REALUnlockObject", found != nullptr
+                                      ? std::to_string(found->references - 1) + " references left"
+                                      : std::string("(not a live object)"));
   host.objects().unlock(object);
 }
 

@@ -12,14 +12,20 @@ namespace {
 ffi_type* FfiType(const CallType& type) {
   if (type.byRef) return &ffi_type_pointer;
   switch (type.type) {
-    case ValueType::None: return &ffi_type_void;
-    case ValueType::Boolean: return &ffi_type_sint8;
-    case ValueType::Integer: return &ffi_type_sint32;
-    case ValueType::Double: return &ffi_type_double;
-    case ValueType::Single: return &ffi_type_float;  // returned in st(0) on i386
+    case ValueType::None:
+      return &ffi_type_void;
+    case ValueType::Boolean:
+      return &ffi_type_sint8;
+    case ValueType::Integer:
+      return &ffi_type_sint32;
+    case ValueType::Double:
+      return &ffi_type_double;
+    case ValueType::Single:
+      return &ffi_type_float;  // returned in st(0) on i386
     case ValueType::String:
     case ValueType::FolderItem:
-    case ValueType::Window: return &ffi_type_pointer;
+    case ValueType::Window:
+      return &ffi_type_pointer;
   }
   return &ffi_type_void;
 }
@@ -28,27 +34,39 @@ ffi_type* FfiType(const CallType& type) {
 void* ArgumentAddress(const CallType& type, CallValue& value) {
   if (type.byRef) return &value.pointer;
   switch (type.type) {
-    case ValueType::Boolean: return &value.boolean;
-    case ValueType::Integer: return &value.integer;
-    case ValueType::Double: return &value.real;
-    case ValueType::Single: return &value.single;
-    default: return &value.pointer;
+    case ValueType::Boolean:
+      return &value.boolean;
+    case ValueType::Integer:
+      return &value.integer;
+    case ValueType::Double:
+      return &value.real;
+    case ValueType::Single:
+      return &value.single;
+    default:
+      return &value.pointer;
   }
 }
 
 // libffi widens integral results narrower than a register to ffi_arg.
 void StoreResult(ValueType type, const void* raw, CallValue* result) {
   switch (type) {
-    case ValueType::None: break;
+    case ValueType::None:
+      break;
     case ValueType::Boolean:
       result->boolean = static_cast<int8_t>(*static_cast<const ffi_sarg*>(raw));
       break;
     case ValueType::Integer:
       result->integer = static_cast<int32_t>(*static_cast<const ffi_sarg*>(raw));
       break;
-    case ValueType::Double: result->real = *static_cast<const double*>(raw); break;
-    case ValueType::Single: result->single = *static_cast<const float*>(raw); break;
-    default: result->pointer = *static_cast<void* const*>(raw); break;
+    case ValueType::Double:
+      result->real = *static_cast<const double*>(raw);
+      break;
+    case ValueType::Single:
+      result->single = *static_cast<const float*>(raw);
+      break;
+    default:
+      result->pointer = *static_cast<void* const*>(raw);
+      break;
   }
 }
 

@@ -54,8 +54,8 @@ class PreparedCall {
 
   // One value per argument of the signature. False with a message when the values
   // do not fit the signature or libffi cannot prepare the call.
-  bool prepare(void* function, const CallSignature& signature, const std::vector<CallValue>& arguments,
-               std::string* error);
+  bool prepare(void* function, const CallSignature& signature,
+               const std::vector<CallValue>& arguments, std::string* error);
   // Calls the prepared function (once prepare() has answered true).
   void invoke(CallValue* result);
 

@@ -85,7 +85,8 @@ REALfolderItemStruct* HostFolderItemFromParentFSRef(const FSRef* parent, const H
   const size_t count = name->length < 255 ? name->length : 255;
   std::string path = *directory;
   if (path.back() != '/') path += '/';
-  path += platform_control::utf8(std::u16string(reinterpret_cast<const char16_t*>(name->unicode), count));
+  path += platform_control::utf8(
+      std::u16string(reinterpret_cast<const char16_t*>(name->unicode), count));
   host->record("REALFolderItemFromParentFSRef", path);
   return NewItem(*host, path);
 }

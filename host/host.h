@@ -19,7 +19,7 @@ struct HostOptions {
   enum class Version { Number, None, NaN };
   Version versionKind = Version::Number;  // None: no "REALGetRBVersion" at all
   double version = 2013.04;
-  std::set<std::string> withheld;         // the resolver answers null for these names
+  std::set<std::string> withheld;  // the resolver answers null for these names
   // The resolver answers null for the first N questions of a name, then its address.
   std::map<std::string, int> nullForFirst;
   // Load a private copy of the plugin file (an anonymous file, never in a folder),
@@ -46,12 +46,12 @@ struct RegisteredDefinition {  // a class extension or a module, as the host rec
 };
 
 struct Registration {
-  std::string route = "none";   // "class-extension", "module" or "none"
-  int32_t recordVersion = -1;   // as announced through "RegisterPluginVersion"; -1 when not
+  std::string route = "none";  // "class-extension", "module" or "none"
+  int32_t recordVersion = -1;  // as announced through "RegisterPluginVersion"; -1 when not
   std::vector<RegisteredDefinition> classes;
   std::vector<RegisteredDefinition> modules;
-  std::vector<RegisteredMethod> methods;        // registered one by one
-  std::vector<const void*> methodRecords;       // the rows handed to "PluginRegisterMethod"
+  std::vector<RegisteredMethod> methods;   // registered one by one
+  std::vector<const void*> methodRecords;  // the rows handed to "PluginRegisterMethod"
 };
 
 // One event at the host boundary: a resolver question ("resolve NAME -> found|null")
@@ -60,8 +60,8 @@ struct HostEvent {
   enum class Type { Resolve, Call };
   Type type;
   std::string name;
-  bool found = false;    // Resolve: whether an address was answered
-  std::string detail;    // Call: arguments as text
+  bool found = false;  // Resolve: whether an address was answered
+  std::string detail;  // Call: arguments as text
 };
 
 class Host {

@@ -69,7 +69,8 @@ std::string RegistrationText(const Registration& registration) {
   } else {
     out << "record version: " << registration.recordVersion << "\n";
   }
-  for (const RegisteredDefinition& d : registration.classes) DefinitionText(out, "class extension", d);
+  for (const RegisteredDefinition& d : registration.classes)
+    DefinitionText(out, "class extension", d);
   for (const RegisteredDefinition& d : registration.modules) DefinitionText(out, "module", d);
   if (!registration.methods.empty()) {
     out << "methods registered one by one: " << registration.methods.size() << "\n";
@@ -81,8 +82,9 @@ std::string RegistrationText(const Registration& registration) {
 std::string RegistrationJson(const Registration& registration) {
   nlohmann::ordered_json json;
   json["route"] = registration.route;
-  json["recordVersion"] = registration.recordVersion < 0 ? nlohmann::ordered_json()
-                                                         : nlohmann::ordered_json(registration.recordVersion);
+  json["recordVersion"] = registration.recordVersion < 0
+                              ? nlohmann::ordered_json()
+                              : nlohmann::ordered_json(registration.recordVersion);
   json["classes"] = DefinitionsJson(registration.classes);
   json["modules"] = DefinitionsJson(registration.modules);
   json["methods"] = MethodsJson(registration.methods);

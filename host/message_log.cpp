@@ -37,14 +37,17 @@ NSObjectRef Related(NSObjectRef (*ask)(Owner), Owner owner) {
 
 NSObjectRef ToolbarOf(NSWindowRef window) { return PlatformAsObject(NSWindow_toolbar(window)); }
 NSObjectRef ScreenOf(NSWindowRef window) { return PlatformAsObject(NSWindow_screen(window)); }
-NSObjectRef MainMenuOf(NSApplicationRef app) { return PlatformAsObject(NSApplication_mainMenu(app)); }
+NSObjectRef MainMenuOf(NSApplicationRef app) {
+  return PlatformAsObject(NSApplication_mainMenu(app));
+}
 
 void Print(FILE* out, const std::vector<Labelled>& objects,
            const std::vector<std::vector<platform_control::Message>>& logs) {
   bool any = false;
   for (size_t i = 0; i < objects.size(); ++i) {
     for (const platform_control::Message& message : logs[i]) {
-      std::string text = message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
+      std::string text =
+          message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
       std::fprintf(out, "%s: %s\n", objects[i].first.c_str(), text.c_str());
       any = true;
     }

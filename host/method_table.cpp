@@ -24,7 +24,8 @@ void MethodTable::add(const RegisteredMethod& method, bool classWindow,
     entry.name = declaration.name;
     entry.onWindow = onWindow;
   } else if (entry.onWindow != onWindow) {
-    warnings->push_back(declaration.name + " is registered both as a window method and as a "
+    warnings->push_back(declaration.name +
+                        " is registered both as a window method and as a "
                         "global method; the first is used");
     return;
   }

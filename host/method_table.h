@@ -16,7 +16,7 @@ namespace hostsim {
 
 // One function the host can call for a name: a method, a getter or a setter.
 struct HostCallable {
-  std::string declaration;                  // as registered
+  std::string declaration;                    // as registered
   std::vector<DeclaredParameter> parameters;  // those a program passes (not the window)
   CallSignature signature;                    // at the C level, the window first
   void* function = nullptr;

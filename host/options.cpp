@@ -64,7 +64,8 @@ bool ReadHostOption(int argc, char** argv, int* index, HostOptions* options, std
   } else if (IsEntryPoint(value)) {
     options->withheld.insert(value);
   } else {
-    *error = "--withhold: '" + value + "' is not an entry point of the host (" + EntryPointList() + ")";
+    *error =
+        "--withhold: '" + value + "' is not an entry point of the host (" + EntryPointList() + ")";
   }
   return true;
 }

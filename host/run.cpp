@@ -128,7 +128,8 @@ int RunCommand(int argc, char** argv) {
     }
   }
   if (positional.size() > 2) {
-    return Fail("more than a plugin and a script given: '" + positional[2] + "' (see hostsim run --help)");
+    return Fail("more than a plugin and a script given: '" + positional[2] +
+                "' (see hostsim run --help)");
   }
   if (positional.size() != 2) return Fail("needs PLUGIN and SCRIPT (see hostsim run --help)");
   std::string script;

@@ -28,7 +28,8 @@ class ScriptRunner {
   ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory);
   // With a table built before (MethodTable::FromRegistration of the host's
   // registration), which must outlive the runner: for a host that runs many scripts.
-  ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err, std::string baseDirectory);
+  ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err,
+               std::string baseDirectory);
   ~ScriptRunner();  // gives back every host object the script holds
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;

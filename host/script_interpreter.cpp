@@ -86,7 +86,8 @@ class ScriptRunner::Interpreter {
  private:
   static void Raised(const HostException& exception, void* context) {
     auto* self = static_cast<Interpreter*>(context);
-    std::fprintf(self->out_, "exception: %s: %s\n", exception.name.c_str(), exception.reason.c_str());
+    std::fprintf(self->out_, "exception: %s: %s\n", exception.name.c_str(),
+                 exception.reason.c_str());
   }
 
   int runLines(const std::string& script, const ScriptRunner::LineHook& hook) {
@@ -132,7 +133,9 @@ class ScriptRunner::Interpreter {
     // Of raises alike, the oldest fires first: the later ones are those still armed.
     for (auto injection = armed.rbegin(); injection != armed.rend(); ++injection) {
       for (size_t i = raises_.size(); i-- > 0;) {
-        if (matched[i] || raises_[i].target != injection->target || raises_[i].selector != injection->selector) continue;
+        if (matched[i] || raises_[i].target != injection->target ||
+            raises_[i].selector != injection->selector)
+          continue;
         matched[i] = true;
         break;
       }
@@ -158,7 +161,8 @@ class ScriptRunner::Interpreter {
     }
     platform_control::WindowConfig config = statement.config;
     for (const PlatformRect& visible : statement.screens) {
-      config.screen = platform_control::makeScreen(platform_control::ScreenConfig{visible, visible});
+      config.screen =
+          platform_control::makeScreen(platform_control::ScreenConfig{visible, visible});
     }
     NSWindowRef ns = platform_control::makeWindow(config);
     int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(ns));
@@ -186,7 +190,8 @@ class ScriptRunner::Interpreter {
     NSObjectRef target = nullptr;
     if (statement.window) {
       const ScriptWindow& window = windowNamed(*statement.window);
-      if (window.ns == nullptr) Fail("window " + window.host->name + " has no NSWindow to raise on");
+      if (window.ns == nullptr)
+        Fail("window " + window.host->name + " has no NSWindow to raise on");
       target = PlatformAsObject(window.ns);
     }
     platform_control::raiseOnSend(target, statement.selector, statement.spec);
@@ -204,7 +209,8 @@ class ScriptRunner::Interpreter {
 
   void execute(const script::ShowStatement& statement) {
     const ScriptWindow& window = windowNamed(statement.window);
-    std::string state = window.ns != nullptr ? platform_control::describeWindow(window.ns) : "no NSWindow";
+    std::string state =
+        window.ns != nullptr ? platform_control::describeWindow(window.ns) : "no NSWindow";
     std::fprintf(out_, "%s: %s\n", window.host->name.c_str(), state.c_str());
   }
 
@@ -267,15 +273,18 @@ class ScriptRunner::Interpreter {
 
   Value evaluate(const Expr& expr) {
     switch (expr.kind) {
-      case Expr::Kind::Literal: return script::LiteralValue(expr.literal);
-      case Expr::Kind::Name: return evaluateName(expr);
+      case Expr::Kind::Literal:
+        return script::LiteralValue(expr.literal);
+      case Expr::Kind::Name:
+        return evaluateName(expr);
       case Expr::Kind::Member: {
         const ScriptWindow& window = windowNamed(expr.name);
         const HostEntry& entry = entryNamed(expr.member, "method or property");
         if (!entry.onWindow) Fail(entry.name + " is a global method, not a method of a window");
         return invoke(entry, entry.getter, window.host, expr.arguments);
       }
-      case Expr::Kind::Call: return evaluateCall(expr);
+      case Expr::Kind::Call:
+        return evaluateCall(expr);
     }
     return Value{};
   }
@@ -317,7 +326,8 @@ class ScriptRunner::Interpreter {
     const std::vector<DeclaredParameter>& parameters = callable->parameters;
     if (arguments.size() != parameters.size()) {
       Fail(entry.name + " takes " + std::to_string(parameters.size()) + " argument" +
-           (parameters.size() == 1 ? "" : "s") + ", " + std::to_string(arguments.size()) + " given");
+           (parameters.size() == 1 ? "" : "s") + ", " + std::to_string(arguments.size()) +
+           " given");
     }
     std::vector<CallValue> values;
     if (window != nullptr) values.push_back(CallValue{.pointer = AsHandle(window)});
@@ -329,7 +339,8 @@ class ScriptRunner::Interpreter {
     call(entry, *callable, values, &result);
     for (HostString* string : strings) host_.objects().unlock(string);
     ValueType type = callable->signature.result;
-    return script::IsObjectType(type) ? objectValue(result.pointer) : script::ScalarValue(type, result);
+    return script::IsObjectType(type) ? objectValue(result.pointer)
+                                      : script::ScalarValue(type, result);
   }
 
   CallValue argument(const HostEntry& entry, const DeclaredParameter& parameter, size_t index,
@@ -368,11 +379,12 @@ class ScriptRunner::Interpreter {
 
   // The host's top frame: an object raised through it would take a real host down.
   // The call is prepared before the frame: nothing inside it may own memory.
-  void call(const HostEntry& entry, const HostCallable& callable, const std::vector<CallValue>& values,
-            CallValue* result) {
+  void call(const HostEntry& entry, const HostCallable& callable,
+            const std::vector<CallValue>& values, CallValue* result) {
     PreparedCall prepared;
     std::string error;
-    if (!prepared.prepare(callable.function, callable.signature, values, &error)) Fail(entry.name + ": " + error);
+    if (!prepared.prepare(callable.function, callable.signature, values, &error))
+      Fail(entry.name + ": " + error);
     CallContext context{&prepared, result};
     gMethodInCall = entry.name.c_str();
     gCrashOut = out_;
@@ -406,7 +418,8 @@ class ScriptRunner::Interpreter {
   std::string format(const Value& value, const Expr& expr) {
     switch (value.kind) {
       case Value::Kind::Nothing:
-        Fail((expr.kind == Expr::Kind::Member ? expr.member : expr.name) + " gives no value to print");
+        Fail((expr.kind == Expr::Kind::Member ? expr.member : expr.name) +
+             " gives no value to print");
       case Value::Kind::FolderItem: {
         HostObject* object = host_.objects().find(value.handle);
         return object != nullptr ? static_cast<HostFolderItem*>(object)->path
@@ -416,7 +429,8 @@ class ScriptRunner::Interpreter {
         HostObject* object = host_.objects().find(value.handle);
         return object != nullptr ? static_cast<HostWindow*>(object)->name : "(a window given back)";
       }
-      default: return script::FormatScalar(value);
+      default:
+        return script::FormatScalar(value);
     }
   }
 
@@ -445,7 +459,8 @@ namespace {
 
 void CrashWithoutFrame(NSObjectRef raised) {
   FILE* out = gCrashOut != nullptr ? gCrashOut : stdout;
-  std::string text = ScriptRunner::CrashText(raised, gMethodInCall != nullptr ? gMethodInCall : "the host");
+  std::string text =
+      ScriptRunner::CrashText(raised, gMethodInCall != nullptr ? gMethodInCall : "the host");
   std::fprintf(out, "%s\n", text.c_str());
   std::fflush(out);
   std::fflush(stderr);
@@ -467,14 +482,17 @@ ScriptRunner::ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDir
     : methods_(&ownMethods_) {
   std::vector<std::string> warnings;
   ownMethods_ = MethodTable::FromRegistration(host.registration(), &warnings);
-  for (const std::string& warning : warnings) std::fprintf(err, "hostsim: warning: %s\n", warning.c_str());
-  interpreter_ = std::make_unique<Interpreter>(host, ownMethods_, out, err, std::move(baseDirectory));
+  for (const std::string& warning : warnings)
+    std::fprintf(err, "hostsim: warning: %s\n", warning.c_str());
+  interpreter_ =
+      std::make_unique<Interpreter>(host, ownMethods_, out, err, std::move(baseDirectory));
 }
 
 ScriptRunner::ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FILE* err,
                            std::string baseDirectory)
     : methods_(&methods),
-      interpreter_(std::make_unique<Interpreter>(host, methods, out, err, std::move(baseDirectory))) {}
+      interpreter_(
+          std::make_unique<Interpreter>(host, methods, out, err, std::move(baseDirectory))) {}
 
 ScriptRunner::~ScriptRunner() = default;
 

@@ -11,9 +11,12 @@ namespace hostsim::script {
 
 std::string Shown(const Token& token) {
   switch (token.kind) {
-    case Token::Kind::End: return "the end of the line";
-    case Token::Kind::String: return "\"" + token.text + "\"";
-    default: return "'" + token.text + "'";
+    case Token::Kind::End:
+      return "the end of the line";
+    case Token::Kind::String:
+      return "\"" + token.text + "\"";
+    default:
+      return "'" + token.text + "'";
   }
 }
 
@@ -86,13 +89,15 @@ class Lexer {
       while (IsDigit(at(p_))) ++p_;
     }
     if ((at(p_) == 'e' || at(p_) == 'E') &&
-        (IsDigit(at(p_ + 1)) || ((at(p_ + 1) == '-' || at(p_ + 1) == '+') && IsDigit(at(p_ + 2))))) {
+        (IsDigit(at(p_ + 1)) ||
+         ((at(p_ + 1) == '-' || at(p_ + 1) == '+') && IsDigit(at(p_ + 2))))) {
       decimal = true;
       p_ += 2;
       while (IsDigit(at(p_))) ++p_;
     }
     if (IsWordChar(at(p_))) Fail("'" + line_.substr(start, p_ + 1 - start) + "' is not a number");
-    Token token{decimal ? Token::Kind::Decimal : Token::Kind::Integer, line_.substr(start, p_ - start)};
+    Token token{decimal ? Token::Kind::Decimal : Token::Kind::Integer,
+                line_.substr(start, p_ - start)};
     const char* first = line_.data() + start;
     const char* last = line_.data() + p_;
     auto result = decimal ? std::from_chars(first, last, token.decimal)

@@ -51,7 +51,8 @@ class Cursor {
     if (!atEnd()) Fail("unexpected " + Shown(peek()));
   }
   std::string word(const char* what) {
-    if (peek().kind != Token::Kind::Word) Fail(std::string("expected ") + what + ", found " + Shown(peek()));
+    if (peek().kind != Token::Kind::Word)
+      Fail(std::string("expected ") + what + ", found " + Shown(peek()));
     return take().text;
   }
   double number(const char* what) {
@@ -62,7 +63,8 @@ class Cursor {
     return token.kind == Token::Kind::Integer ? static_cast<double>(token.integer) : token.decimal;
   }
   std::string string(const char* what) {
-    if (peek().kind != Token::Kind::String) Fail(std::string("expected ") + what + " (a \"string\"), found " + Shown(peek()));
+    if (peek().kind != Token::Kind::String)
+      Fail(std::string("expected ") + what + " (a \"string\"), found " + Shown(peek()));
     return take().text;
   }
 
@@ -86,7 +88,8 @@ void ParseArguments(Cursor& cursor, Expr* expr, int depth) {
     return;
   }
   if (depth >= kMaxCallNesting) {
-    Fail("calls nest deeper than " + std::to_string(kMaxCallNesting) + " (a call as the argument of a call)");
+    Fail("calls nest deeper than " + std::to_string(kMaxCallNesting) +
+         " (a call as the argument of a call)");
   }
   for (;;) {
     expr->arguments.push_back(ParseExpr(cursor, depth + 1));
@@ -154,7 +157,8 @@ Statement ParseWindow(Cursor& cursor) {
       config.frame = ParseRect(cursor);
     } else if (option == "mask") {
       double mask = cursor.number("the style mask");
-      if (mask < std::numeric_limits<int32_t>::min() || mask > std::numeric_limits<uint32_t>::max() ||
+      if (mask < std::numeric_limits<int32_t>::min() ||
+          mask > std::numeric_limits<uint32_t>::max() ||
           mask != static_cast<double>(static_cast<int64_t>(mask))) {
         Fail("the style mask must be a 32-bit integer");
       }
@@ -167,7 +171,8 @@ Statement ParseWindow(Cursor& cursor) {
       config.backingScaleFactor = std::nullopt;
     } else if (option == "toolbar") {
       std::string state = Lower(cursor.word("shown or hidden"));
-      if (state != "shown" && state != "hidden") Fail("toolbar takes shown or hidden, not '" + state + "'");
+      if (state != "shown" && state != "hidden")
+        Fail("toolbar takes shown or hidden, not '" + state + "'");
       config.toolbar = state == "shown" ? platform_control::ToolbarState::Shown
                                         : platform_control::ToolbarState::Hidden;
     } else if (option == "zoomed") {
@@ -310,7 +315,8 @@ Statement ParseStatement(const std::string& line) {
   if (cursor.atEnd()) return EmptyStatement{};
   const Token& first = cursor.peek();
   if (first.kind != Token::Kind::Word) Fail("unknown statement starting with " + Shown(first));
-  if (cursor.peek(1).kind == Token::Kind::Punct && cursor.peek(1).text == ".") return ParseMember(cursor);
+  if (cursor.peek(1).kind == Token::Kind::Punct && cursor.peek(1).text == ".")
+    return ParseMember(cursor);
   std::string keyword = Lower(first.text);
   for (const StatementWord& each : kStatementWords) {
     if (keyword == each.word) {

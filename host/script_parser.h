@@ -84,9 +84,9 @@ namespace hostsim::script {
 struct Expr {
   enum class Kind { Literal, Name, Member, Call };
   Kind kind = Kind::Literal;
-  Token literal;        // Literal
-  std::string name;     // Name; Member: the window; Call: the method
-  std::string member;   // Member: the method or property
+  Token literal;       // Literal
+  std::string name;    // Name; Member: the window; Call: the method
+  std::string member;  // Member: the method or property
   bool hasArguments = false;
   std::vector<Expr> arguments;
 };

@@ -22,15 +22,24 @@ std::string Shortest(T value) {
 
 const char* KindName(Value::Kind kind) {
   switch (kind) {
-    case Value::Kind::Nothing: return "no value";
-    case Value::Kind::Nil: return "Nil";
-    case Value::Kind::Boolean: return "Boolean";
-    case Value::Kind::Integer: return "integer";
-    case Value::Kind::Double: return "double";
-    case Value::Kind::Single: return "single";
-    case Value::Kind::String: return "string";
-    case Value::Kind::FolderItem: return "folderitem";
-    case Value::Kind::Window: return "window";
+    case Value::Kind::Nothing:
+      return "no value";
+    case Value::Kind::Nil:
+      return "Nil";
+    case Value::Kind::Boolean:
+      return "Boolean";
+    case Value::Kind::Integer:
+      return "integer";
+    case Value::Kind::Double:
+      return "double";
+    case Value::Kind::Single:
+      return "single";
+    case Value::Kind::String:
+      return "string";
+    case Value::Kind::FolderItem:
+      return "folderitem";
+    case Value::Kind::Window:
+      return "window";
   }
   return "?";
 }
@@ -100,7 +109,8 @@ CallValue ToArgument(const Value& value, ValueType type, const std::string& whic
       fits = value.kind == Value::Kind::FolderItem || nil;
       call.pointer = value.handle;
       break;
-    default: break;
+    default:
+      break;
   }
   if (!fits) Fail(which + " " + Article(TypeName(type)) + ", not " + Article(KindName(value.kind)));
   return call;
@@ -129,20 +139,28 @@ Value ScalarValue(ValueType type, const CallValue& result) {
       value.kind = Value::Kind::Single;
       value.single = result.single;
       break;
-    default: break;  // None: nothing; objects are the interpreter's
+    default:
+      break;  // None: nothing; objects are the interpreter's
   }
   return value;
 }
 
 std::string FormatScalar(const Value& value) {
   switch (value.kind) {
-    case Value::Kind::Nil: return "Nil";
-    case Value::Kind::Boolean: return value.boolean ? "True" : "False";
-    case Value::Kind::Integer: return std::to_string(value.integer);
-    case Value::Kind::Double: return Shortest(value.real);
-    case Value::Kind::Single: return Shortest(value.single);
-    case Value::Kind::String: return value.text;
-    default: return "";
+    case Value::Kind::Nil:
+      return "Nil";
+    case Value::Kind::Boolean:
+      return value.boolean ? "True" : "False";
+    case Value::Kind::Integer:
+      return std::to_string(value.integer);
+    case Value::Kind::Double:
+      return Shortest(value.real);
+    case Value::Kind::Single:
+      return Shortest(value.single);
+    case Value::Kind::String:
+      return value.text;
+    default:
+      return "";
   }
 }
 

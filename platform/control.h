@@ -33,7 +33,7 @@ enum class ToolbarState { None, Shown, Hidden };
 struct WindowConfig {
   PlatformRect frame{100, 100, 400, 300};
   PlatformUInteger styleMask = kPlatformStyleMaskStandard;
-  NSScreenRef screen = nullptr;         // none: the window lies on no screen
+  NSScreenRef screen = nullptr;                    // none: the window lies on no screen
   std::optional<float> backingScaleFactor = 1.0f;  // nullopt: does not answer backingScaleFactor
   ToolbarState toolbar = ToolbarState::None;
   bool zoomed = false;
@@ -74,7 +74,8 @@ void setMainMenu(std::optional<float> menuBarHeight);
 
 struct Message {
   std::string selector;
-  std::string arguments;  // e.g. "15" for setStyleMask:, "(0,40,600,400) 1 0" for setFrame:display:animate:
+  std::string
+      arguments;  // e.g. "15" for setStyleMask:, "(0,40,600,400) 1 0" for setFrame:display:animate:
 };
 std::vector<Message> messageLog(NSObjectRef object);
 void clearMessageLog(NSObjectRef object);
@@ -83,7 +84,8 @@ std::vector<std::string> selectorsSent(NSObjectRef object);
 
 // The functions here that take any object take every kind of reference, widened.
 template <typename Ref>
-using IfNarrowRef = std::enable_if_t<IsPlatformObjectRef<Ref>::value && !std::is_same_v<Ref, NSObjectRef>>;
+using IfNarrowRef =
+    std::enable_if_t<IsPlatformObjectRef<Ref>::value && !std::is_same_v<Ref, NSObjectRef>>;
 template <typename Ref, typename = IfNarrowRef<Ref>>
 std::vector<Message> messageLog(Ref object) {
   return messageLog(PlatformAsObject(object));
@@ -100,7 +102,7 @@ std::vector<std::string> selectorsSent(Ref object) {
 // Long benchmark runs turn it off so that logs do not grow without bound.
 void setMessageLogging(bool enabled);
 NSApplicationRef applicationObject();  // NSApp
-NSClassRef exceptionClass();      // the NSException class object
+NSClassRef exceptionClass();           // the NSException class object
 
 // ---- Exceptions ----
 
@@ -170,9 +172,9 @@ void setSystemLogEcho(bool toStderr);  // on by default
 // ---- Strings, URLs, objects ----
 
 NSStringRef makeString(const std::string& utf8);  // autoreleased
-std::string stringValue(NSStringRef string);     // UTF-8; "" for nil
-std::u16string stringUnits(NSStringRef string);  // UTF-16 code units
-int32_t liveObjectCount();                       // stand-in objects alive (CF objects included)
+std::string stringValue(NSStringRef string);      // UTF-8; "" for nil
+std::u16string stringUnits(NSStringRef string);   // UTF-16 code units
+int32_t liveObjectCount();                        // stand-in objects alive (CF objects included)
 void drainAutoreleasePool();
 
 // UTF-8 and UTF-16 as the platform converts them (no objects made); malformed

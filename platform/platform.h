@@ -41,8 +41,8 @@ typedef struct PlatformURL* NSURLRef;        // toll-free the same object as a C
 typedef struct PlatformClass* NSClassRef;    // a class object; it answers messages too
 typedef const struct PlatformSelectorRecord* SELRef;
 
-typedef signed char PlatformBOOL;  // BOOL
-typedef uint32_t PlatformUInteger; // NSUInteger
+typedef signed char PlatformBOOL;   // BOOL
+typedef uint32_t PlatformUInteger;  // NSUInteger
 
 // The window style mask bits the system reads and sets (NSWindowStyleMask).
 enum : uint32_t {
@@ -118,8 +118,8 @@ PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object);
 
 PlatformRect NSWindow_frame(NSWindowRef window);
 void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformBOOL display);
-void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame,
-                                       PlatformBOOL display, PlatformBOOL animate);
+void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame, PlatformBOOL display,
+                                       PlatformBOOL animate);
 PlatformRect NSWindow_contentRectForFrameRect(NSWindowRef window, PlatformRect frame);
 PlatformRect NSWindow_frameRectForContentRect(NSWindowRef window, PlatformRect content);
 NSScreenRef NSWindow_screen(NSWindowRef window);
@@ -236,8 +236,12 @@ struct CFRange {
 #define kCFAllocatorDefault ((CFAllocatorRef) nullptr)
 
 typedef CFIndex CFStringNormalizationForm;
-enum { kCFStringNormalizationFormD = 0, kCFStringNormalizationFormKD = 1,
-       kCFStringNormalizationFormC = 2, kCFStringNormalizationFormKC = 3 };
+enum {
+  kCFStringNormalizationFormD = 0,
+  kCFStringNormalizationFormKD = 1,
+  kCFStringNormalizationFormC = 2,
+  kCFStringNormalizationFormKC = 3
+};
 typedef CFIndex CFURLPathStyle;
 enum { kCFURLPOSIXPathStyle = 0 };
 
@@ -288,15 +292,13 @@ void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer);
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const FSRef* ref);
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef url,
-                                               CFStringRef pathComponent,
-                                               Boolean isDirectory);
+                                               CFStringRef pathComponent, Boolean isDirectory);
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef alloc, CFURLRef url);
 CFStringRef CFURLCopyLastPathComponent(CFURLRef url);
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle);
 
-OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo,
-                       FSCatalogInfo* catalogInfo, HFSUniStr255* outName,
-                       FSSpec* fsSpec, FSRef* parentRef);
+OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
+                       HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
 
 }  // extern "C"
 #endif

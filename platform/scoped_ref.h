@@ -79,8 +79,7 @@ class ScopedTypeRef {
   }
 
   // Holds object in place of the reference held, which is released.
-  void reset(T object = Traits::InvalidValue(),
-             OwnershipPolicy policy = OwnershipPolicy::kAssume) {
+  void reset(T object = Traits::InvalidValue(), OwnershipPolicy policy = OwnershipPolicy::kAssume) {
     if (object != Traits::InvalidValue() && policy == OwnershipPolicy::kRetain) {
       object = Traits::Retain(object);
     }

@@ -75,7 +75,8 @@ extern "C" void REALPluginMain(REALResolver resolver) {
   }
   CurrentREALControlVersion = RecordVersionFor(rbversion_rbversion);
 
-  if (auto announce = reinterpret_cast<RegisterPluginVersionProc>(AskResolver("RegisterPluginVersion"))) {
+  if (auto announce =
+          reinterpret_cast<RegisterPluginVersionProc>(AskResolver("RegisterPluginVersion"))) {
     announce(CurrentREALControlVersion);
   }
   gpartname = "Window";

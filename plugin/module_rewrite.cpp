@@ -181,7 +181,8 @@ REALmoduleDefinition* NewModule(const char* name, int64_t methodCount) {
 void AppendMethod(REALmoduleDefinition* module, const REALmethodDefinition& row, REALproc function,
                   const char* declaration) {
   if (declaration == nullptr) return;
-  module->methods[module->methodCount++] = {function, nullptr, declaration, row.mFlags | kModuleMethodFlag,
+  module->methods[module->methodCount++] = {function,           nullptr,
+                                            declaration,        row.mFlags | kModuleMethodFlag,
                                             row.attributeCount, row.attributes};
 }
 
@@ -211,7 +212,8 @@ void BuildAndRegisterExtensionModule() {
     if (row.setter == nullptr && row.function == nullptr) continue;
     RewriteInto(rewritten, row.declaration, parameter);
     if (row.setter != nullptr) {
-      AppendMethod(module, row, row.setter, SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr);
+      AppendMethod(module, row, row.setter,
+                   SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr);
     }
     if (row.function != nullptr) AppendMethod(module, row, row.function, CopyOut(rewritten));
   }
@@ -224,7 +226,8 @@ void BuildAndRegisterGlobalsModule() {
 
   REALmoduleDefinition* module = NewModule(name, kGlobalMethodCount);
   if (module == nullptr) return;
-  for (const REALmethodDefinition& row : globalMethods) AppendMethod(module, row, row.function, row.declaration);
+  for (const REALmethodDefinition& row : globalMethods)
+    AppendMethod(module, row, row.function, row.declaration);
   RegisterModuleDefinition(module);
 }
 

@@ -77,8 +77,8 @@ char getkWindowCanBeVisibleWithoutLoginAttribute(REALwindow window);
 void setkWindowCanBeVisibleWithoutLoginAttribute(REALwindow window, char value);
 
 // Fixed attributes (window/attributes/fixed.cpp)
-char rbHIWindowSetContentBorderThickness(REALwindow window, double left, double top,
-                                         double right, double bottom);
+char rbHIWindowSetContentBorderThickness(REALwindow window, double left, double top, double right,
+                                         double bottom);
 char getkWindowDoesNotCycleAttribute(REALwindow window);
 void setkWindowDoesNotCycleAttribute(REALwindow window, char value);
 char getkWindowHideOnFullScreenAttribute(REALwindow window);

@@ -7,8 +7,10 @@
 #include "plugin/plugin_functions.h"
 
 #define PROC(f) reinterpret_cast<REALproc>(&f)
-#define METHOD_FLAGS(flags, decl, fn) {PROC(fn), nullptr, decl, flags, 0, nullptr}
-#define PROPERTY_FLAGS(flags, decl, get, set) {PROC(get), PROC(set), decl, flags, 0, nullptr}
+#define METHOD_FLAGS(flags, decl, fn) \
+  { PROC(fn), nullptr, decl, flags, 0, nullptr }
+#define PROPERTY_FLAGS(flags, decl, get, set) \
+  { PROC(get), PROC(set), decl, flags, 0, nullptr }
 #define METHOD(decl, fn) METHOD_FLAGS(kDefaultRowFlags, decl, fn)
 #define PROPERTY(decl, get, set) PROPERTY_FLAGS(kDefaultRowFlags, decl, get, set)
 
@@ -27,38 +29,53 @@ REALmethodDefinition windowsMethods[kWindowsMethodCount] = {
     // window/frame/frame.cpp
     METHOD_FLAGS(kHostFlagBit2, "BackingScaleFactorQVR as double", rbHIWindowGetBackingScaleFactor),
     // window/attributes/toolbar.cpp
-    PROPERTY_FLAGS(kHostFlagBit2, "ToolbarVisibleQVR as Boolean", IsToolboxVisible1, SetToolboxVisible1),
-    METHOD_FLAGS(kHostFlagBit2, "ShowHideToolbarQVR(animate as Boolean, value as Boolean)", SetToolboxVisible2),
+    PROPERTY_FLAGS(kHostFlagBit2, "ToolbarVisibleQVR as Boolean", IsToolboxVisible1,
+                   SetToolboxVisible1),
+    METHOD_FLAGS(kHostFlagBit2, "ShowHideToolbarQVR(animate as Boolean, value as Boolean)",
+                 SetToolboxVisible2),
     // window/attributes/fixed.cpp
-    METHOD("SetContentBorderThicknessQVR(left as double, top as double, right as double, bottom as double) as Boolean",
+    METHOD("SetContentBorderThicknessQVR(left as double, top as double, right as double, bottom as "
+           "double) as Boolean",
            rbHIWindowSetContentBorderThickness),
-    PROPERTY("WindowDoesNotCycleQVR as Boolean", getkWindowDoesNotCycleAttribute, setkWindowDoesNotCycleAttribute),
+    PROPERTY("WindowDoesNotCycleQVR as Boolean", getkWindowDoesNotCycleAttribute,
+             setkWindowDoesNotCycleAttribute),
     PROPERTY("HideOnFullScreenQVR as Boolean", getkWindowHideOnFullScreenAttribute,
              setkWindowHideOnFullScreenAttribute),
-    PROPERTY("HideOnSuspendQVR as Boolean", getkWindowHideOnSuspendAttribute, setkWindowHideOnSuspendAttribute),
+    PROPERTY("HideOnSuspendQVR as Boolean", getkWindowHideOnSuspendAttribute,
+             setkWindowHideOnSuspendAttribute),
     // window/attributes/behaviour.cpp
-    PROPERTY("IgnoreClicksQVR as Boolean", getkWindowIgnoreClicksAttribute, setkWindowIgnoreClicksAttribute),
+    PROPERTY("IgnoreClicksQVR as Boolean", getkWindowIgnoreClicksAttribute,
+             setkWindowIgnoreClicksAttribute),
     // window/attributes/fixed.cpp
-    PROPERTY("CanLiveResizeQVR as Boolean", getkWindowLiveResizeAttribute, setkWindowLiveResizeAttribute),
-    PROPERTY("HasSideTitlebarQVR as Boolean", getkWindowSideTitlebarAttribute, setkWindowSideTitlebarAttribute),
+    PROPERTY("CanLiveResizeQVR as Boolean", getkWindowLiveResizeAttribute,
+             setkWindowLiveResizeAttribute),
+    PROPERTY("HasSideTitlebarQVR as Boolean", getkWindowSideTitlebarAttribute,
+             setkWindowSideTitlebarAttribute),
     // window/attributes/style_mask.cpp
-    PROPERTY("HasNoTitleBarQVR as Boolean", getkWindowNoTitleBarAttribute, setkWindowNoTitleBarAttribute),
+    PROPERTY("HasNoTitleBarQVR as Boolean", getkWindowNoTitleBarAttribute,
+             setkWindowNoTitleBarAttribute),
     PROPERTY("IsMetalWindowQVR as Boolean", getkWindowMetalAttribute, setkWindowMetalAttribute),
     // window/attributes/behaviour.cpp
-    PROPERTY("HasToolbarButtonQVR as Boolean", getkWindowToolbarButtonAttribute, setkWindowToolbarButtonAttribute),
+    PROPERTY("HasToolbarButtonQVR as Boolean", getkWindowToolbarButtonAttribute,
+             setkWindowToolbarButtonAttribute),
     PROPERTY("HasNoShadowQVR as Boolean", getkWindowNoShadowAttribute, setkWindowNoShadowAttribute),
     // window/attributes/style_mask.cpp
-    PROPERTY("IsResizableQVR as Boolean", getkWindowResizableAttribute, setkWindowResizableAttribute),
-    PROPERTY("HasCollapseBoxQVR as Boolean", getkWindowCollapseBoxAttribute, setkWindowCollapseBoxAttribute),
+    PROPERTY("IsResizableQVR as Boolean", getkWindowResizableAttribute,
+             setkWindowResizableAttribute),
+    PROPERTY("HasCollapseBoxQVR as Boolean", getkWindowCollapseBoxAttribute,
+             setkWindowCollapseBoxAttribute),
     // window/attributes/fixed.cpp
     PROPERTY("HasHorizontalZoomButtonQVR as Boolean", getkWindowHorizontalZoomAttribute,
              setkWindowHorizontalZoomAttribute),
-    PROPERTY("HasFullZoomButtonQVR as Boolean", getkWindowFullZoomAttribute, setkWindowFullZoomAttribute),
-    PROPERTY("HasVerticalZoomButtonQVR as Boolean", getkWindowVerticalZoomAttribute, setkWindowVerticalZoomAttribute),
+    PROPERTY("HasFullZoomButtonQVR as Boolean", getkWindowFullZoomAttribute,
+             setkWindowFullZoomAttribute),
+    PROPERTY("HasVerticalZoomButtonQVR as Boolean", getkWindowVerticalZoomAttribute,
+             setkWindowVerticalZoomAttribute),
     // window/attributes/style_mask.cpp
     PROPERTY("HasCloseBoxQVR as Boolean", getkWindowCloseBoxAttribute, setkWindowCloseBoxAttribute),
     // window/attributes/fixed.cpp
-    PROPERTY("InWindowMenuQVR as Boolean", getkWindowInWindowMenuAttribute, setkWindowInWindowMenuAttribute),
+    PROPERTY("InWindowMenuQVR as Boolean", getkWindowInWindowMenuAttribute,
+             setkWindowInWindowMenuAttribute),
     PROPERTY("IsOpaqueForEventsQVR as Boolean", getkWindowOpaqueForEventsAttribute,
              setkWindowOpaqueForEventsAttribute),
     // window/attributes/style_mask.cpp
@@ -82,8 +99,10 @@ REALmethodDefinition windowsMethods[kWindowsMethodCount] = {
     PROPERTY("HasCaptionQVR as Boolean", getWS_CAPTION, setWS_CAPTION),
     PROPERTY("HasSystemMenuQVR as Boolean", getWS_SYSMENU, setWS_SYSMENU),
     // window/frame/frame.cpp
-    METHOD("SetWindowBoundsQVR(x as integer, y as integer, w as integer, h as integer) as integer", rbSetWindowBounds),
-    METHOD("GetWindowBoundsQVR(byref x as integer, byref y as integer, byref w as integer, byref h as integer) as integer",
+    METHOD("SetWindowBoundsQVR(x as integer, y as integer, w as integer, h as integer) as integer",
+           rbSetWindowBounds),
+    METHOD("GetWindowBoundsQVR(byref x as integer, byref y as integer, byref w as integer, byref h "
+           "as integer) as integer",
            rbGetWindowBounds),
     // window/frame/window_state.cpp
     METHOD("CollapsableQVR as Boolean", GetWindowCollapsable),

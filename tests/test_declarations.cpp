@@ -31,8 +31,9 @@ std::string Shape(const Declaration& d) {
   std::string text = d.name + (d.hasParameterList ? "(" : "");
   for (size_t i = 0; i < d.parameters.size(); ++i) {
     const hostsim::DeclaredParameter& p = d.parameters[i];
-    text += (i == 0 ? "" : ",") + std::string(p.byRef ? "byref " : "") + (p.extends ? "extends " : "") +
-            (p.assigns ? "assigns " : "") + p.name + ":" + hostsim::TypeName(p.type);
+    text += (i == 0 ? "" : ",") + std::string(p.byRef ? "byref " : "") +
+            (p.extends ? "extends " : "") + (p.assigns ? "assigns " : "") + p.name + ":" +
+            hostsim::TypeName(p.type);
   }
   text += d.hasParameterList ? ")" : "";
   if (d.result != ValueType::None) text += std::string("->") + hostsim::TypeName(d.result);
@@ -49,17 +50,20 @@ const GoodCase kGoodCases[] = {
     {"MenuBarHeightQVR as integer", "MenuBarHeightQVR->integer"},
     {"TransparencyQVR as single", "TransparencyQVR->single"},
     {"WindowProxyIconFileQVR as folderitem", "WindowProxyIconFileQVR->folderitem"},
-    {"SetTransparencyQVR(value as integer) as boolean", "SetTransparencyQVR(value:integer)->Boolean"},
+    {"SetTransparencyQVR(value as integer) as boolean",
+     "SetTransparencyQVR(value:integer)->Boolean"},
     {"SetWindowProxyIconQVR(type as string,creator as string)",
      "SetWindowProxyIconQVR(type:string,creator:string)"},
     {"GetWindowBoundsQVR(byref x as integer, byref y as integer) as integer",
      "GetWindowBoundsQVR(byref x:integer,byref y:integer)->integer"},
     {"SetContentBorderThicknessQVR(left as double, top as double) as Boolean",
      "SetContentBorderThicknessQVR(left:double,top:double)->Boolean"},
-    {"ToolbarVisibleQVR(extends ref as window) as Boolean", "ToolbarVisibleQVR(extends ref:window)->Boolean"},
+    {"ToolbarVisibleQVR(extends ref as window) as Boolean",
+     "ToolbarVisibleQVR(extends ref:window)->Boolean"},
     {"ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)",
      "ToolbarVisibleQVR(extends ref:window,assigns value:Boolean)"},
-    {"RemoveWindowProxyIconQVR(extends ref as window)", "RemoveWindowProxyIconQVR(extends ref:window)"},
+    {"RemoveWindowProxyIconQVR(extends ref as window)",
+     "RemoveWindowProxyIconQVR(extends ref:window)"},
     // Case, blanks and an empty list, as the host language allows them.
     {"  X ( EXTENDS r AS WINDOW , ByRef n AS Integer )  AS DOUBLE ",
      "X(extends r:window,byref n:integer)->double"},
@@ -87,29 +91,42 @@ const BadCase kBadCases[] = {
     {"", "cannot read the declaration \"\": no method name"},
     {"(x as integer)", "cannot read the declaration \"(x as integer)\": no method name"},
     {"9Lives", "cannot read the declaration \"9Lives\": no method name"},
-    {"M as", "cannot read the declaration of M: result: the declaration ends where a type should be"},
+    {"M as",
+     "cannot read the declaration of M: result: the declaration ends where a type should be"},
     {"M as color", "cannot read the declaration of M: result: unknown type 'color'"},
-    {"M(x as integer", "cannot read the declaration of M: the declaration ends where ',' or ')' should be"},
-    {"M(x integer)", "cannot read the declaration of M: parameter 1: 'integer' where 'as' should be"},
-    {"M(as integer)", "cannot read the declaration of M: parameter 1: 'as' where a parameter name should be"},
-    {"M(x as integer,)", "cannot read the declaration of M: parameter 2: ')' where a parameter name should be"},
-    {"M(a as integer, b as currency)", "cannot read the declaration of M: parameter 2: unknown type 'currency'"},
-    {"M(byref s as string)", "cannot read the declaration of M: parameter 1: byref string is not a type of this host"},
+    {"M(x as integer",
+     "cannot read the declaration of M: the declaration ends where ',' or ')' should be"},
+    {"M(x integer)",
+     "cannot read the declaration of M: parameter 1: 'integer' where 'as' should be"},
+    {"M(as integer)",
+     "cannot read the declaration of M: parameter 1: 'as' where a parameter name should be"},
+    {"M(x as integer,)",
+     "cannot read the declaration of M: parameter 2: ')' where a parameter name should be"},
+    {"M(a as integer, b as currency)",
+     "cannot read the declaration of M: parameter 2: unknown type 'currency'"},
+    {"M(byref s as string)",
+     "cannot read the declaration of M: parameter 1: byref string is not a type of this host"},
     {"M(extends ref as integer)",
      "cannot read the declaration of M: parameter 1: only a window can be extended, not integer"},
     {"M(w as window)",
-     "cannot read the declaration of M: parameter 1: a window is passed only as the extended object"},
+     "cannot read the declaration of M: parameter 1: a window is passed only as the extended "
+     "object"},
     {"M(a as integer, extends ref as window)",
      "cannot read the declaration of M: 'extends' is allowed on the first parameter only"},
     {"M(assigns value as integer, a as integer)",
      "cannot read the declaration of M: 'assigns' is allowed on the last parameter only"},
-    {"M(a as integer, A as double)", "cannot read the declaration of M: parameter name 'A' is used twice"},
+    {"M(a as integer, A as double)",
+     "cannot read the declaration of M: parameter name 'A' is used twice"},
     {"M(extends ref as window, assigns value as integer) as integer",
      "cannot read the declaration of M: a setter (assigns) has no result"},
-    {"M as integer extra", "cannot read the declaration of M: 'extra' where the end of the declaration should be"},
-    {"M(x as integer) y", "cannot read the declaration of M: 'y' where the end of the declaration should be"},
-    {"M; as integer", "cannot read the declaration of M: ';' where the end of the declaration should be"},
-    {"M(x as integer))", "cannot read the declaration of M: ')' where the end of the declaration should be"},
+    {"M as integer extra",
+     "cannot read the declaration of M: 'extra' where the end of the declaration should be"},
+    {"M(x as integer) y",
+     "cannot read the declaration of M: 'y' where the end of the declaration should be"},
+    {"M; as integer",
+     "cannot read the declaration of M: ';' where the end of the declaration should be"},
+    {"M(x as integer))",
+     "cannot read the declaration of M: ')' where the end of the declaration should be"},
 };
 
 class BadDeclaration : public testing::TestWithParam<BadCase> {};
@@ -134,7 +151,8 @@ TEST_P(RegisteredDeclarations, AllRead) {
   const hostsim::Registration& r = plugin.host().registration();
   ASSERT_EQ(r.route, GetParam().expected);
   std::vector<const hostsim::RegisteredMethod*> window, global;
-  for (const auto& d : r.classes) for (const auto& m : d.methods) window.push_back(&m);
+  for (const auto& d : r.classes)
+    for (const auto& m : d.methods) window.push_back(&m);
   for (const auto& d : r.modules) {
     for (const auto& m : d.methods) (d.name == "WindowGlobalsQVR" ? global : window).push_back(&m);
   }
@@ -170,7 +188,8 @@ TEST_P(RegisteredDeclarations, AllRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, RegisteredDeclarations,
-                         testing::Values(kClassExtensionRoute, kModuleRoute), testing_plugin::RouteName);
+                         testing::Values(kClassExtensionRoute, kModuleRoute),
+                         testing_plugin::RouteName);
 
 // ---- Calls through libffi, with the boundary's types ----
 
@@ -195,17 +214,20 @@ void* Address(Fn* function) {
 }
 
 TEST(FfiCall, BooleansIntegersAndTheirWidths) {
-  CallSignature signature{{{ValueType::Boolean}, {ValueType::Boolean}, {ValueType::Integer}}, ValueType::Integer};
+  CallSignature signature{{{ValueType::Boolean}, {ValueType::Boolean}, {ValueType::Integer}},
+                          ValueType::Integer};
   CallValue result;
   std::string error;
-  ASSERT_TRUE(CallFunction(Address(TakesBooleans), signature,
-                           {CallValue{.boolean = 1}, CallValue{.boolean = -1}, CallValue{.integer = -5}}, &result,
-                           &error))
+  ASSERT_TRUE(
+      CallFunction(Address(TakesBooleans), signature,
+                   {CallValue{.boolean = 1}, CallValue{.boolean = -1}, CallValue{.integer = -5}},
+                   &result, &error))
       << error;
   EXPECT_EQ(result.integer, 1000 - 100 - 5);
 
   CallSignature boolean{{{ValueType::Integer}}, ValueType::Boolean};
-  ASSERT_TRUE(CallFunction(Address(ReturnsBoolean), boolean, {CallValue{.integer = 0x1FF}}, &result, &error));
+  ASSERT_TRUE(CallFunction(Address(ReturnsBoolean), boolean, {CallValue{.integer = 0x1FF}}, &result,
+                           &error));
   EXPECT_EQ(result.boolean, -1);  // only the low byte counts
 }
 
@@ -213,15 +235,16 @@ TEST(FfiCall, FloatingPointArgumentsAndResults) {
   CallSignature half{{{ValueType::Single}, {ValueType::Double}}, ValueType::Single};
   CallValue result;
   std::string error;
-  ASSERT_TRUE(CallFunction(Address(HalfOf), half, {CallValue{.single = 0.8f}, CallValue{.real = 1.0}}, &result,
-                           &error));
+  ASSERT_TRUE(CallFunction(Address(HalfOf), half,
+                           {CallValue{.single = 0.8f}, CallValue{.real = 1.0}}, &result, &error));
   EXPECT_EQ(result.single, 0.4f);
 
-  CallSignature sum{{{ValueType::Double}, {ValueType::Single}, {ValueType::Integer}, {ValueType::Double}},
-                    ValueType::Double};
+  CallSignature sum{
+      {{ValueType::Double}, {ValueType::Single}, {ValueType::Integer}, {ValueType::Double}},
+      ValueType::Double};
   ASSERT_TRUE(CallFunction(Address(Sum), sum,
-                           {CallValue{.real = 0.25}, CallValue{.single = 0.5f}, CallValue{.integer = 3},
-                            CallValue{.real = 1e15}},
+                           {CallValue{.real = 0.25}, CallValue{.single = 0.5f},
+                            CallValue{.integer = 3}, CallValue{.real = 1e15}},
                            &result, &error));
   EXPECT_EQ(result.real, 1e15 + 3.75);
 }
@@ -230,14 +253,16 @@ TEST(FfiCall, ByrefIntegersAndHandles) {
   int32_t x = 1, y = 2;
   int window = 0;
   Declaration d;
-  ASSERT_TRUE(ParseDeclaration("W(byref x as integer, byref y as integer) as integer", &d, nullptr));
+  ASSERT_TRUE(
+      ParseDeclaration("W(byref x as integer, byref y as integer) as integer", &d, nullptr));
   CallSignature signature = SignatureOf(d, /*classWindow=*/true);
   ASSERT_EQ(signature.arguments.size(), 3u);
   CallValue result;
   std::string error;
-  ASSERT_TRUE(CallFunction(Address(WritesThrough), signature,
-                           {CallValue{.pointer = &window}, CallValue{.pointer = &x}, CallValue{.pointer = &y}},
-                           &result, &error));
+  ASSERT_TRUE(CallFunction(
+      Address(WritesThrough), signature,
+      {CallValue{.pointer = &window}, CallValue{.pointer = &x}, CallValue{.pointer = &y}}, &result,
+      &error));
   EXPECT_EQ(result.integer, 0);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, -9);

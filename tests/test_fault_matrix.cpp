@@ -3,8 +3,8 @@
 // at every call site that uses it.
 //
 // Every function that sends AppKit messages runs them under the call guard (the
-// transparency functions included). Nothing here lists messages by hand. The functions come from what the plugin
-// registered with the host (through the host's own method table), their arguments
+// transparency functions included). Nothing here lists messages by hand. The functions come from
+// what the plugin registered with the host (through the host's own method table), their arguments
 // from their declarations. Each function is called once per window setup and
 // argument variant with the stand-in's message logs cleared; every message it sent
 // to a window, toolbar, screen, the application or its menu, and every
@@ -69,7 +69,8 @@ constexpr Backend kBackend{true, true};
 #endif
 
 bool IsUnrecognisedSelectorEntry(const std::string& entry) {
-  return entry.rfind("A NSInvalidArgumentException: ", 0) == 0 && entry.find(" does not recognize ") != std::string::npos;
+  return entry.rfind("A NSInvalidArgumentException: ", 0) == 0 &&
+         entry.find(" does not recognize ") != std::string::npos;
 }
 
 // The cells of a run, in all and by the selector made to raise; "answered" holds
@@ -109,9 +110,11 @@ std::vector<WindowSetup> Setups() {
   folded.toolbar = platform_control::ToolbarState::Hidden;
   folded.zoomed = true;
   folded.miniaturized = true;
-  folded.styleMask = kPlatformStyleMaskUnifiedTitleAndToolbar | kPlatformStyleMaskTexturedBackground |
-                     kPlatformStyleMaskResizable | kPlatformStyleMaskTitled;
-  return {{"ordinary", ordinary, 22.0f, true}, {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f, false}};
+  folded.styleMask = kPlatformStyleMaskUnifiedTitleAndToolbar |
+                     kPlatformStyleMaskTexturedBackground | kPlatformStyleMaskResizable |
+                     kPlatformStyleMaskTitled;
+  return {{"ordinary", ordinary, 22.0f, true},
+          {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f, false}};
 }
 
 // The values passed for the arguments a declaration names.
@@ -132,7 +135,9 @@ const char kAnyReceiver[] = "any receiver";
 
 const RaiseKind kKinds[] = {RaiseKind::NSException, RaiseKind::Subclass, RaiseKind::Foreign};
 const char* KindName(RaiseKind kind) {
-  return kind == RaiseKind::NSException ? "NSException" : kind == RaiseKind::Subclass ? "subclass" : "foreign";
+  return kind == RaiseKind::NSException ? "NSException"
+         : kind == RaiseKind::Subclass  ? "subclass"
+                                        : "foreign";
 }
 
 // One function the host can call: a method, a getter or a setter.
@@ -163,7 +168,8 @@ struct Receivers {
 class FaultMatrix : public ::testing::TestWithParam<Route> {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() / ("fault-matrix-" + std::to_string(getpid()));
+    directory_ =
+        std::filesystem::temp_directory_path() / ("fault-matrix-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory_);
     file_ = (directory_ / "document.txt").string();
     std::ofstream(file_) << "text\n";
@@ -208,9 +214,11 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       platform_control::WindowConfig config = setup.window;
       config.screen = screen_;
       window_ = platform_control::makeWindow(config);
-      if (setup.representsFile) NSWindow_setRepresentedFilename(window_, platform_control::makeString(file_));
+      if (setup.representsFile)
+        NSWindow_setRepresentedFilename(window_, platform_control::makeString(file_));
       receivers.list.push_back({"window", PlatformAsObject(window_)});
-      if (NSToolbarRef toolbar = NSWindow_toolbar(window_)) receivers.list.push_back({"toolbar", PlatformAsObject(toolbar)});
+      if (NSToolbarRef toolbar = NSWindow_toolbar(window_))
+        receivers.list.push_back({"toolbar", PlatformAsObject(toolbar)});
       receivers.list.push_back({"screen", PlatformAsObject(screen_)});
       platform_control::setMainMenu(setup.menuBarHeight);
     } else {
@@ -219,7 +227,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     hostWindow_->handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(window_));
     NSApplicationRef app = platform_control::applicationObject();
     receivers.list.push_back({"application", PlatformAsObject(app)});
-    if (NSMenuRef menu = NSApplication_mainMenu(app)) receivers.list.push_back({"menu", PlatformAsObject(menu)});
+    if (NSMenuRef menu = NSApplication_mainMenu(app))
+      receivers.list.push_back({"menu", PlatformAsObject(menu)});
     for (const auto& [name, object] : receivers.list) platform_control::clearMessageLog(object);
     platform_control::drainAutoreleasePool();
     // After the setup's own sends: the record of sends holds the call's only.
@@ -242,8 +251,12 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     for (const hostsim::CallType& type : c.callable->signature.arguments) {
       CallValue value;
       switch (type.type) {
-        case ValueType::Window: value.pointer = hostsim::AsHandle(hostWindow_); break;
-        case ValueType::Boolean: value.boolean = variant.boolean; break;
+        case ValueType::Window:
+          value.pointer = hostsim::AsHandle(hostWindow_);
+          break;
+        case ValueType::Boolean:
+          value.boolean = variant.boolean;
+          break;
         case ValueType::Integer:
           if (type.byRef) {
             value.pointer = &outcome.outputs[output++ % 4];
@@ -251,10 +264,17 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
             value.integer = variant.integer;
           }
           break;
-        case ValueType::Double: value.real = variant.real; break;
-        case ValueType::Single: value.single = static_cast<float>(variant.real); break;
-        case ValueType::FolderItem: value.pointer = variant.folderItem ? hostsim::AsHandle(folder_) : nullptr; break;
-        default: break;  // strings: null
+        case ValueType::Double:
+          value.real = variant.real;
+          break;
+        case ValueType::Single:
+          value.single = static_cast<float>(variant.real);
+          break;
+        case ValueType::FolderItem:
+          value.pointer = variant.folderItem ? hostsim::AsHandle(folder_) : nullptr;
+          break;
+        default:
+          break;  // strings: null
       }
       values.push_back(value);
     }
@@ -277,7 +297,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
 
   // A folder item that a getter answered is the caller's: give it back.
   void GiveBack(const Callable& c, const Outcome& outcome) {
-    if (outcome.returned && c.callable->signature.result == ValueType::FolderItem && outcome.result.pointer) {
+    if (outcome.returned && c.callable->signature.result == ValueType::FolderItem &&
+        outcome.result.pointer) {
       host().objects().unlock(outcome.result.pointer);
     }
   }
@@ -285,13 +306,19 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   static bool SameResult(ValueType type, const Outcome& a, const Outcome& b) {
     if (std::memcmp(a.outputs, b.outputs, sizeof a.outputs) != 0) return false;
     switch (type) {
-      case ValueType::Boolean: return a.result.boolean == b.result.boolean;
-      case ValueType::Integer: return a.result.integer == b.result.integer;
-      case ValueType::Double: return a.result.real == b.result.real;
-      case ValueType::Single: return a.result.single == b.result.single;
+      case ValueType::Boolean:
+        return a.result.boolean == b.result.boolean;
+      case ValueType::Integer:
+        return a.result.integer == b.result.integer;
+      case ValueType::Double:
+        return a.result.real == b.result.real;
+      case ValueType::Single:
+        return a.result.single == b.result.single;
       case ValueType::FolderItem:
-      case ValueType::String: return (a.result.pointer == nullptr) == (b.result.pointer == nullptr);
-      default: return true;
+      case ValueType::String:
+        return (a.result.pointer == nullptr) == (b.result.pointer == nullptr);
+      default:
+        return true;
     }
   }
 
@@ -304,7 +331,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     EXPECT_TRUE(neutral.returned);
     // The application object is always there; nothing else is.
     EXPECT_EQ(none.list.size(), 1u);
-    EXPECT_TRUE(c.callable->signature.result != ValueType::FolderItem || neutral.result.pointer == nullptr);
+    EXPECT_TRUE(c.callable->signature.result != ValueType::FolderItem ||
+                neutral.result.pointer == nullptr);
     platform_control::drainAutoreleasePool();
     if (kBackend.countsObjects) {
       EXPECT_EQ(platform_control::liveObjectCount(), live);
@@ -331,13 +359,15 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     std::vector<Point> points;
     for (const char* selector : kAnyReceiverSelectors) {
       const size_t sends = platform_control::receiversOf(selector).size();
-      for (size_t n = 1; n <= sends; ++n) points.push_back({kAnyReceiver, selector, static_cast<int>(n), {}});
+      for (size_t n = 1; n <= sends; ++n)
+        points.push_back({kAnyReceiver, selector, static_cast<int>(n), {}});
     }
     for (const auto& [name, object] : receivers.list) {
       std::vector<std::string> sent = platform_control::selectorsSent(object);
       std::map<std::string, int> seen;
       for (size_t i = 0; i < sent.size(); ++i) {
-        points.push_back({name, sent[i], ++seen[sent[i]], std::vector<std::string>(sent.begin(), sent.begin() + i)});
+        points.push_back({name, sent[i], ++seen[sent[i]],
+                          std::vector<std::string>(sent.begin(), sent.begin() + i)});
       }
     }
     return points;
@@ -345,8 +375,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
 
   // Calls fn(callable, setup, variant, point, kind) for every cell of the matrix,
   // with the fresh window prepared, the injection armed and the neutral outcome.
-  using Cell = std::function<void(const Callable&, const Variant&, const Point&, RaiseKind, const Outcome& neutral,
-                                  const Receivers&)>;
+  using Cell = std::function<void(const Callable&, const Variant&, const Point&, RaiseKind,
+                                  const Outcome& neutral, const Receivers&)>;
   Tally ForEachCell(const std::vector<RaiseKind>& kinds, const Cell& cell) {
     Tally tally;
     for (const WindowSetup& setup : Setups()) {
@@ -358,7 +388,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           Outcome plain = Call(c, variant);
           EXPECT_TRUE(plain.returned);
           for (const std::string& entry : platform_control::systemLog()) {
-            EXPECT_TRUE(!kBackend.answersEveryMessage && IsUnrecognisedSelectorEntry(entry)) << entry;
+            EXPECT_TRUE(!kBackend.answersEveryMessage && IsUnrecognisedSelectorEntry(entry))
+                << entry;
           }
           for (const hostsim::HostException* e : host().raisedExceptions()) {
             EXPECT_FALSE(kBackend.answersEveryMessage) << e->reason;
@@ -367,23 +398,25 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           GiveBack(c, plain);
           const std::vector<Point> points = PointsOf(reference);
           for (const Point& point : points) {
-            NSObjectRef receiver = point.receiver == kAnyReceiver
-                                       ? platform_control::receiversOf(point.selector).at(point.nth - 1)
-                                       : reference.find(point.receiver);
+            NSObjectRef receiver =
+                point.receiver == kAnyReceiver
+                    ? platform_control::receiversOf(point.selector).at(point.nth - 1)
+                    : reference.find(point.receiver);
             if (NSObject_respondsToSelector(receiver, PlatformSelector(point.selector.c_str()))) {
               tally.answered.insert(point.selector);
             }
           }
           for (const Point& point : points) {
             for (RaiseKind kind : kinds) {
-              SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" + std::to_string(point.nth) +
-                           " to the " + point.receiver);
+              SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" +
+                           std::to_string(point.nth) + " to the " + point.receiver);
               Receivers receivers = Prepare(setup, true);
               platform_control::RaiseSpec spec;
               spec.kind = kind;
               spec.reason = c.label + " at " + point.selector;
-              platform_control::raiseOnSend(point.receiver == kAnyReceiver ? nullptr : receivers.find(point.receiver),
-                                            point.selector, spec, point.nth);
+              platform_control::raiseOnSend(
+                  point.receiver == kAnyReceiver ? nullptr : receivers.find(point.receiver),
+                  point.selector, spec, point.nth);
               const int parts = FailedParts();
               cell(c, variant, point, kind, neutral, receivers);
               const bool failed = FailedParts() > parts;
@@ -408,7 +441,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     if (point.receiver != kAnyReceiver || point.selector != std::string("autorelease")) return;
     platform_control::drainAutoreleasePool();
     if (kBackend.countsObjects) {
-      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1) << "not exactly the autoreleased object lost";
+      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1)
+          << "not exactly the autoreleased object lost";
     }
     const std::vector<NSObjectRef> receivers = platform_control::receiversOf("autorelease");
     ASSERT_EQ(receivers.size(), static_cast<size_t>(point.nth));
@@ -443,8 +477,8 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
   std::set<std::string> anyReceiverSelectors;
   const Tally tally = ForEachCell(
       {std::begin(kKinds), std::end(kKinds)},
-      [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind kind, const Outcome& neutral,
-          const Receivers& receivers) {
+      [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind kind,
+          const Outcome& neutral, const Receivers& receivers) {
         entriesWithMessages.insert(c.entry);
         const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
         const size_t hostObjects = host().objects().liveCount();
@@ -453,26 +487,32 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
         // Nothing more reached the receiver after the message that raised (on any
         // receiver: no later send of the selector).
         if (point.receiver == kAnyReceiver) {
-          EXPECT_EQ(platform_control::receiversOf(point.selector).size(), static_cast<size_t>(point.nth));
+          EXPECT_EQ(platform_control::receiversOf(point.selector).size(),
+                    static_cast<size_t>(point.nth));
         } else {
-          std::vector<std::string> sent = platform_control::selectorsSent(receivers.find(point.receiver));
+          std::vector<std::string> sent =
+              platform_control::selectorsSent(receivers.find(point.receiver));
           EXPECT_LE(sent.size(), point.before.size() + 1);
-          EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + std::min(sent.size(), point.before.size())),
+          EXPECT_EQ(std::vector<std::string>(
+                        sent.begin(), sent.begin() + std::min(sent.size(), point.before.size())),
                     point.before);
         }
 
         const std::string reason = c.label + " at " + point.selector;
         const std::vector<std::string> log = platform_control::systemLog();
         std::vector<std::pair<std::string, int32_t>> raised;
-        for (const hostsim::HostException* e : host().raisedExceptions()) raised.push_back({e->reason, e->references});
+        for (const hostsim::HostException* e : host().raisedExceptions())
+          raised.push_back({e->reason, e->references});
         host().releaseRaisedExceptions();
         if (kind != RaiseKind::Foreign) {
           // Bridged: the neutral result, one log line, one host exception whose
           // reference the bridge has given back (the host holds its own).
           EXPECT_TRUE(outcome.returned);
           EXPECT_EQ(outcome.raised, nullptr);
-          EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral)) << "not the neutral result";
-          EXPECT_EQ(log, std::vector<std::string>{"A NSInternalInconsistencyException: " + reason + ", Info: (null)"});
+          EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral))
+              << "not the neutral result";
+          EXPECT_EQ(log, std::vector<std::string>{"A NSInternalInconsistencyException: " + reason +
+                                                  ", Info: (null)"});
           EXPECT_EQ(raised, (std::vector<std::pair<std::string, int32_t>>{{reason, 2 - 1}}));
           GiveBack(c, outcome);
         } else {
@@ -487,16 +527,19 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
         ExpectBalanced(live, hostObjects);
       });
   // The matrix reaches the features: a function of each group sends messages.
-  for (const char* entry : {"IsResizableQVR", "GetWindowBoundsQVR", "ToolbarVisibleQVR", "IsZoomedQVR",
-                            "WindowProxyIconFileQVR", "MenuBarHeightQVR", "TransparencyQVR", "HasNoShadowQVR",
-                            "ConstrainWindowToScreenQVR", "SmoothResizeQVR", "BackingScaleFactorQVR"}) {
+  for (const char* entry :
+       {"IsResizableQVR", "GetWindowBoundsQVR", "ToolbarVisibleQVR", "IsZoomedQVR",
+        "WindowProxyIconFileQVR", "MenuBarHeightQVR", "TransparencyQVR", "HasNoShadowQVR",
+        "ConstrainWindowToScreenQVR", "SmoothResizeQVR", "BackingScaleFactorQVR"}) {
     EXPECT_EQ(entriesWithMessages.count(entry), 1u) << entry << " sent no message in any setup";
   }
   // ...and the folder-item conversions' messages to objects of no setup.
-  EXPECT_EQ(anyReceiverSelectors, (std::set<std::string>{std::begin(kAnyReceiverSelectors), std::end(kAnyReceiverSelectors)}));
+  EXPECT_EQ(anyReceiverSelectors, (std::set<std::string>{std::begin(kAnyReceiverSelectors),
+                                                         std::end(kAnyReceiverSelectors)}));
   EXPECT_GT(tally.cells, 300u);
   RecordProperty("cells", static_cast<int>(tally.cells));
-  if (const char* path = std::getenv("FAULT_MATRIX_COUNTS")) WriteTally(path, GetParam().name, tally);
+  if (const char* path = std::getenv("FAULT_MATRIX_COUNTS"))
+    WriteTally(path, GetParam().name, tally);
 }
 
 // ---- host entry points withheld at their call sites -------------------------
@@ -505,42 +548,44 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
 // back, no host exception, the neutral result.
 TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
-  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind,
-                                            const Outcome& neutral, const Receivers&) {
-    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
-    const size_t hostObjects = host().objects().liveCount();
-    const size_t made = host().objects().made();
-    const Outcome outcome = Call(c, variant);
-    EXPECT_TRUE(outcome.returned);
-    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-    EXPECT_EQ(platform_control::systemLog().size(), 1u);
-    EXPECT_TRUE(host().raisedExceptions().empty());
-    EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
-    GiveBack(c, outcome);
-    GiveBackLostToAutorelease(point, live);
-    ExpectBalanced(live, hostObjects);
-  });
+  ForEachCell(
+      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point,
+                                    RaiseKind, const Outcome& neutral, const Receivers&) {
+        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+        const size_t hostObjects = host().objects().liveCount();
+        const size_t made = host().objects().made();
+        const Outcome outcome = Call(c, variant);
+        EXPECT_TRUE(outcome.returned);
+        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+        EXPECT_EQ(platform_control::systemLog().size(), 1u);
+        EXPECT_TRUE(host().raisedExceptions().empty());
+        EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
+        GiveBack(c, outcome);
+        GiveBackLostToAutorelease(point, live);
+        ExpectBalanced(live, hostObjects);
+      });
 }
 
 // Without "REALUnlockObject" the host exception is raised and its reference kept.
 TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) {
   LoadRoute({"REALUnlockObject"});
-  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point, RaiseKind,
-                                            const Outcome& neutral, const Receivers&) {
-    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
-    const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
-    const Outcome outcome = Call(c, variant);
-    EXPECT_TRUE(outcome.returned);
-    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-    EXPECT_EQ(platform_control::systemLog().size(), 1u);
-    ASSERT_EQ(host().raisedExceptions().size(), 1u);
-    EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
-    host().releaseRaisedExceptions();
-    EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
-    EXPECT_EQ(host().objects().overReleases(), 0u);
-    GiveBack(c, outcome);
-    GiveBackLostToAutorelease(point, live);
-  });
+  ForEachCell(
+      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point,
+                                    RaiseKind, const Outcome& neutral, const Receivers&) {
+        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+        const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
+        const Outcome outcome = Call(c, variant);
+        EXPECT_TRUE(outcome.returned);
+        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+        EXPECT_EQ(platform_control::systemLog().size(), 1u);
+        ASSERT_EQ(host().raisedExceptions().size(), 1u);
+        EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
+        host().releaseRaisedExceptions();
+        EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
+        EXPECT_EQ(host().objects().overReleases(), 0u);
+        GiveBack(c, outcome);
+        GiveBackLostToAutorelease(point, live);
+      });
 }
 
 // Without "REALGetPropValueInt" no window function finds a window: each answers what
@@ -571,7 +616,8 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
         const std::string before = platform_control::describeWindow(window);
         const Outcome outcome = Call(c, variant);
         EXPECT_TRUE(outcome.returned);
-        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral[c.label + setup.name + variant.name]));
+        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome,
+                               neutral[c.label + setup.name + variant.name]));
         for (const char* name : {"window", "toolbar", "screen"}) {
           EXPECT_TRUE(platform_control::selectorsSent(receivers.find(name)).empty()) << name;
         }
@@ -601,11 +647,13 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
       LoadRoute(withheld ? std::set<std::string>{fc.withheld} : std::set<std::string>{});
       const Callable* accessor = nullptr;
       for (const Callable& c : callables_) {
-        if (c.label == std::string("WindowProxyIconFileQVR ") + (fc.setter ? "set" : "get")) accessor = &c;
+        if (c.label == std::string("WindowProxyIconFileQVR ") + (fc.setter ? "set" : "get"))
+          accessor = &c;
       }
       ASSERT_NE(accessor, nullptr);
       Receivers receivers = Prepare(Setups()[0], true);
-      const std::string represented = std::string(fc.represented) == "file" ? file_ : fc.represented;
+      const std::string represented =
+          std::string(fc.represented) == "file" ? file_ : fc.represented;
       NSWindow_setRepresentedFilename(window_, platform_control::makeString(represented));
       host().clearEvents();
       platform_control::drainAutoreleasePool();
@@ -614,7 +662,8 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
       const Outcome outcome = Call(*accessor, kVariants[0]);
       ASSERT_TRUE(outcome.returned);
       if (fc.setter) {
-        EXPECT_EQ(platform_control::windowState(window_).representedFilename, withheld ? "" : file_);
+        EXPECT_EQ(platform_control::windowState(window_).representedFilename,
+                  withheld ? "" : file_);
         if (withheld) {
           EXPECT_EQ(testing_plugin::Count(host().resolverQuestions(), fc.withheld), 2u);
         }
@@ -628,7 +677,8 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, FaultMatrix,
-                         ::testing::Values(testing_plugin::kClassExtensionRoute, testing_plugin::kModuleRoute),
+                         ::testing::Values(testing_plugin::kClassExtensionRoute,
+                                           testing_plugin::kModuleRoute),
                          testing_plugin::RouteName);
 
 // ---- the start-up entry points withheld -------------------------------------
@@ -684,13 +734,15 @@ TEST(StartupFallbackVersion, WithoutTheVersionStartUpIsThatOfVersionZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     EntryPoints, StartupFallback,
-    ::testing::Values(StartupCase{"RegisterPluginVersion", 2013.04, {"module", -1, 0, 2, 0}, 1},
-                      StartupCase{"RegisterPluginVersion", 2012.5, {"class-extension", -1, 1, 0, 5}, 1},
-                      StartupCase{"PluginRegisterModule", 2013.04, {"none", 13, 0, 0, 0}, 2},
-                      StartupCase{"PluginRegisterClassExtension", 2012.5, {"class-extension", 10, 0, 0, 5}, 1},
-                      StartupCase{"PluginRegisterMethod", 2012.5, {"class-extension", 10, 1, 0, 0}, 5}),
+    ::testing::Values(
+        StartupCase{"RegisterPluginVersion", 2013.04, {"module", -1, 0, 2, 0}, 1},
+        StartupCase{"RegisterPluginVersion", 2012.5, {"class-extension", -1, 1, 0, 5}, 1},
+        StartupCase{"PluginRegisterModule", 2013.04, {"none", 13, 0, 0, 0}, 2},
+        StartupCase{"PluginRegisterClassExtension", 2012.5, {"class-extension", 10, 0, 0, 5}, 1},
+        StartupCase{"PluginRegisterMethod", 2012.5, {"class-extension", 10, 1, 0, 0}, 5}),
     [](const ::testing::TestParamInfo<StartupCase>& info) {
-      return std::string(info.param.withheld) + "_" + (info.param.hostVersion >= 2013 ? "module" : "class");
+      return std::string(info.param.withheld) + "_" +
+             (info.param.hostVersion >= 2013 ? "module" : "class");
     });
 
 }  // namespace

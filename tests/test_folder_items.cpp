@@ -32,15 +32,18 @@ using hostsim::HostEvent;
 using hostsim::HostFolderItem;
 using hostsim::HostOptions;
 
-const std::string kNFC = "caf\u00e9.txt";       // U+00E9, one code unit
-const std::string kNFD = "cafe\u0301.txt";      // U+0065 U+0301, two code units
-const std::string kSmiley = "\U0001F600";       // a surrogate pair in UTF-16
+const std::string kNFC = "caf\u00e9.txt";   // U+00E9, one code unit
+const std::string kNFD = "cafe\u0301.txt";  // U+0065 U+0301, two code units
+const std::string kSmiley = "\U0001F600";   // a surrogate pair in UTF-16
 
 std::string Text(CFStringRef string) {
-  return platform_control::stringValue(static_cast<NSStringRef>(const_cast<void*>(static_cast<const void*>(string))));
+  return platform_control::stringValue(
+      static_cast<NSStringRef>(const_cast<void*>(static_cast<const void*>(string))));
 }
 
-std::u16string Ascii16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Ascii16(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
 // A fresh directory under the system's temporary directory, by its canonical path.
 class TempDir {
@@ -83,7 +86,8 @@ class LiveObjectsBalanced : public ::testing::Test {
     for (NSWindowRef window : windows_) platform_control::destroyWindow(window);
     windows_.clear();
     platform_control::drainAutoreleasePool();
-    EXPECT_EQ(platform_control::liveObjectCount(), baseline_) << "stand-in objects leaked or over-released";
+    EXPECT_EQ(platform_control::liveObjectCount(), baseline_)
+        << "stand-in objects leaked or over-released";
   }
   NSWindowRef makeWindow() {
     windows_.push_back(platform_control::makeWindow({}));
@@ -110,21 +114,25 @@ struct NormalizeCase {
   std::u16string formD;
 };
 
-class NormalizeFormD : public LiveObjectsBalanced, public ::testing::WithParamInterface<NormalizeCase> {};
+class NormalizeFormD : public LiveObjectsBalanced,
+                       public ::testing::WithParamInterface<NormalizeCase> {};
 
 TEST_P(NormalizeFormD, DecomposesInPlace) {
   const NormalizeCase& c = GetParam();
-  CFStringRef source = CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(c.input.data()),
-                                                    static_cast<CFIndex>(c.input.size()));
+  CFStringRef source =
+      CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(c.input.data()),
+                                   static_cast<CFIndex>(c.input.size()));
   ASSERT_NE(source, nullptr);
   CFMutableStringRef copy = CFStringCreateMutableCopy(nullptr, 0, source);
   ASSERT_NE(copy, nullptr);
   CFStringNormalize(copy, kCFStringNormalizationFormD);
 
   std::u16string out(static_cast<size_t>(CFStringGetLength(copy)), u'\0');
-  CFStringGetCharacters(copy, CFRange{0, CFStringGetLength(copy)}, reinterpret_cast<UniChar*>(out.data()));
+  CFStringGetCharacters(copy, CFRange{0, CFStringGetLength(copy)},
+                        reinterpret_cast<UniChar*>(out.data()));
   EXPECT_EQ(out, c.formD);
-  EXPECT_EQ(CFStringGetLength(source), static_cast<CFIndex>(c.input.size())) << "the source is untouched";
+  EXPECT_EQ(CFStringGetLength(source), static_cast<CFIndex>(c.input.size()))
+      << "the source is untouched";
   CFRelease(copy);
   CFRelease(source);
 }
@@ -134,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NormalizeCase{"precomposed", u"caf\u00e9", u"cafe\u0301"},
                       NormalizeCase{"already_decomposed", u"e\u0301", u"e\u0301"},
                       NormalizeCase{"hangul_syllable", u"\uAC00", u"\u1100\u1161"},
-                      NormalizeCase{"combining_marks_reordered", u"a\u0301\u0316", u"a\u0316\u0301"},
+                      NormalizeCase{"combining_marks_reordered", u"a\u0301\u0316",
+                                    u"a\u0316\u0301"},
                       NormalizeCase{"non_bmp_kept", u"\U0001F600\u00c5", u"\U0001F600A\u030a"},
                       NormalizeCase{"empty", u"", u""}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -158,7 +167,8 @@ struct URLPathCase {
   std::string last;
 };
 
-class URLPathComponents : public LiveObjectsBalanced, public ::testing::WithParamInterface<URLPathCase> {};
+class URLPathComponents : public LiveObjectsBalanced,
+                          public ::testing::WithParamInterface<URLPathCase> {};
 
 TEST_P(URLPathComponents, DeletingAndCopyingLastComponent) {
   const URLPathCase& c = GetParam();
@@ -193,12 +203,11 @@ TEST_F(LiveObjectsBalanced, AppendingComponentKeepsUTF16NameAsUTF8Path) {
   CFURLRef base = CFURLCreateFromFSRef(nullptr, &ref);
   ASSERT_NE(base, nullptr);
   const std::u16string name = u"cafe\u0301" + std::u16string(u"\U0001F600");
-  CFStringRef leaf = CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(name.data()),
-                                                  static_cast<CFIndex>(name.size()));
+  CFStringRef leaf = CFStringCreateWithCharacters(
+      nullptr, reinterpret_cast<const UniChar*>(name.data()), static_cast<CFIndex>(name.size()));
   CFURLRef appended = CFURLCreateCopyAppendingPathComponent(nullptr, base, leaf, false);
   CFStringRef path = CFURLCopyFileSystemPath(appended, kCFURLPOSIXPathStyle);
-  EXPECT_EQ(Text(path),
-            dir_.path() + "/cafe\u0301" + kSmiley);
+  EXPECT_EQ(Text(path), dir_.path() + "/cafe\u0301" + kSmiley);
   for (CFTypeRef object : {static_cast<CFTypeRef>(path), static_cast<CFTypeRef>(appended),
                            static_cast<CFTypeRef>(leaf), static_cast<CFTypeRef>(base)}) {
     CFRelease(object);
@@ -268,7 +277,8 @@ TEST_F(LiveObjectsBalanced, CatalogInfoOfAFile) {
   }
   // The name as stored, precomposed: not normalised.
   ASSERT_EQ(name.length, 8);
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name.unicode), name.length), u"caf\u00e9.txt");
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name.unicode), name.length),
+            u"caf\u00e9.txt");
   for (int i = name.length; i < 255; ++i) ASSERT_EQ(name.unicode[i], 0) << "unit " << i;
   EXPECT_EQ(platform_control::pathForFSRef(&parent), dir_.path());
   EXPECT_EQ(platform_control::pathForFSSpec(&spec), file);
@@ -312,7 +322,8 @@ TEST_F(LiveObjectsBalanced, AMountPointIsTheRootOfItsVolume) {
 
   FSRef inside;
   ASSERT_TRUE(platform_control::fsRefForPath(dir_.path(), &inside));
-  ASSERT_EQ(FSGetCatalogInfo(&inside, kFSCatInfoNodeID, &catalog, nullptr, nullptr, nullptr), noErr);
+  ASSERT_EQ(FSGetCatalogInfo(&inside, kFSCatInfoNodeID, &catalog, nullptr, nullptr, nullptr),
+            noErr);
   EXPECT_NE(catalog.nodeID, static_cast<UInt32>(fsRtDirID)) << "an ordinary directory";
 }
 
@@ -331,7 +342,8 @@ REALfolderItemStruct* SnoopParentFSRef(const FSRef* parent, const HFSUniStr255* 
   return HostFolderItemFromParentFSRef(parent, name);
 }
 
-unsigned char ForcingFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name) {
+unsigned char ForcingFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref,
+                                         HFSUniStr255* name) {
   unsigned char ok = HostFSRefFromFolderItem(item, ref, name);
   if (ok && name != nullptr && gForcedNameLength) name->length = *gForcedNameLength;
   return ok;
@@ -341,8 +353,10 @@ void* InProcessResolver(const char* name) {
   Host* host = Host::current();
   void* address = host != nullptr ? host->resolve(name) : nullptr;
   if (address == nullptr) return nullptr;
-  if (std::strcmp(name, "REALFolderItemFromParentFSRef") == 0) return reinterpret_cast<void*>(SnoopParentFSRef);
-  if (std::strcmp(name, "REALFSRefFromFolderItem") == 0) return reinterpret_cast<void*>(ForcingFSRefFromFolderItem);
+  if (std::strcmp(name, "REALFolderItemFromParentFSRef") == 0)
+    return reinterpret_cast<void*>(SnoopParentFSRef);
+  if (std::strcmp(name, "REALFSRefFromFolderItem") == 0)
+    return reinterpret_cast<void*>(ForcingFSRefFromFolderItem);
   return address;
 }
 
@@ -368,7 +382,8 @@ class Conversions : public LiveObjectsBalanced {
   }
   int calls(const std::string& entry) const {
     int count = 0;
-    for (const HostEvent& event : host_->events()) count += event.type == HostEvent::Type::Call && event.name == entry;
+    for (const HostEvent& event : host_->events())
+      count += event.type == HostEvent::Type::Call && event.name == entry;
     return count;
   }
   std::string expand(const std::string& pattern) const {
@@ -388,7 +403,8 @@ struct ItemToPathCase {
   int fsRefCalls;                       // "REALFSRefFromFolderItem" calls made
 };
 
-class FolderItemToPath : public Conversions, public ::testing::WithParamInterface<ItemToPathCase> {};
+class FolderItemToPath : public Conversions,
+                         public ::testing::WithParamInterface<ItemToPathCase> {};
 
 TEST_P(FolderItemToPath, GivesThePOSIXPath) {
   const ItemToPathCase& c = GetParam();
@@ -440,7 +456,8 @@ struct PathToItemCase {
   const char* route;                    // the host entry point that made the item, or ""
 };
 
-class PathToFolderItem : public Conversions, public ::testing::WithParamInterface<PathToItemCase> {};
+class PathToFolderItem : public Conversions,
+                         public ::testing::WithParamInterface<PathToItemCase> {};
 
 TEST_P(PathToFolderItem, GivesTheHostsFolderItem) {
   const PathToItemCase& c = GetParam();
@@ -455,14 +472,16 @@ TEST_P(PathToFolderItem, GivesTheHostsFolderItem) {
     EXPECT_EQ(result, nullptr);
   }
   const std::string route = c.route;
-  EXPECT_EQ(calls("REALFolderItemFromParentFSRef"), route == "REALFolderItemFromParentFSRef" ? 1 : 0);
+  EXPECT_EQ(calls("REALFolderItemFromParentFSRef"),
+            route == "REALFolderItemFromParentFSRef" ? 1 : 0);
   EXPECT_EQ(calls("FolderItemFromFSSpec"), route == "FolderItemFromFSSpec" ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathToFolderItem,
     ::testing::Values(
-        PathToItemCase{"existing_file", "{dir}/plain.txt", "{dir}/plain.txt", "REALFolderItemFromParentFSRef"},
+        PathToItemCase{"existing_file", "{dir}/plain.txt", "{dir}/plain.txt",
+                       "REALFolderItemFromParentFSRef"},
         PathToItemCase{"existing_name_kept_as_stored", "{dir}/" + kNFC, "{dir}/" + kNFC,
                        "REALFolderItemFromParentFSRef"},
         PathToItemCase{"existing_directory_trailing_slash", "{dir}/sub/", "{dir}/sub",
@@ -472,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "REALFolderItemFromParentFSRef"},
         PathToItemCase{"missing_long_name_cut_at_255", "{dir}/" + std::string(300, 'a'),
                        "{dir}/" + std::string(255, 'a'), "REALFolderItemFromParentFSRef"},
-        PathToItemCase{"missing_long_name_pair_at_cut_dropped", "{dir}/" + std::string(254, 'a') + kSmiley + "b",
+        PathToItemCase{"missing_long_name_pair_at_cut_dropped",
+                       "{dir}/" + std::string(254, 'a') + kSmiley + "b",
                        "{dir}/" + std::string(254, 'a'), "REALFolderItemFromParentFSRef"},
         PathToItemCase{"missing_long_name_pair_before_cut_kept",
                        "{dir}/" + std::string(253, 'a') + kSmiley + "b",
@@ -513,7 +533,8 @@ TEST_F(Conversions, NameRecordOfAMissingItemCarriesNothingBeyondTheName) {
   ASSERT_NE(NSStringRBFile(platform_control::makeString(dir_.path() + "/" + kNFC)), nullptr);
   ASSERT_TRUE(gRecordSeen);
   ASSERT_EQ(gLastRecord.length, 9);  // "cafe" U+0301 ".txt"
-  for (int i = gLastRecord.length; i < 255; ++i) ASSERT_EQ(gLastRecord.unicode[i], 0) << "unit " << i;
+  for (int i = gLastRecord.length; i < 255; ++i)
+    ASSERT_EQ(gLastRecord.unicode[i], 0) << "unit " << i;
 }
 
 // ======================= Through the plugin, as the host reaches it =======================
@@ -564,7 +585,8 @@ class RepresentedFile : public LiveObjectsBalanced {
   std::string represented() { return platform_control::windowState(nsWindow_).representedFilename; }
   int calls(const std::string& entry) const {
     int count = 0;
-    for (const HostEvent& event : host_->events()) count += event.type == HostEvent::Type::Call && event.name == entry;
+    for (const HostEvent& event : host_->events())
+      count += event.type == HostEvent::Type::Call && event.name == entry;
     return count;
   }
 
@@ -582,14 +604,15 @@ enum class Target { File, MissingFile, Root, Null };
 struct RoundTripCase {
   const char* label;
   friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.label; }
-  std::string withheld;          // an entry point the host withholds, or ""
+  std::string withheld;  // an entry point the host withholds, or ""
   Target target;
-  bool representsTarget;         // the window represents the target after the setter
-  bool readsBack;                // the getter answers a folder item for it
-  const char* route;             // the entry point that made the answered item, or ""
+  bool representsTarget;  // the window represents the target after the setter
+  bool readsBack;         // the getter answers a folder item for it
+  const char* route;      // the entry point that made the answered item, or ""
 };
 
-class PropertyRoundTrip : public RepresentedFile, public ::testing::WithParamInterface<RoundTripCase> {};
+class PropertyRoundTrip : public RepresentedFile,
+                          public ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(PropertyRoundTrip, SetThenRead) {
   const RoundTripCase& c = GetParam();
@@ -599,15 +622,24 @@ TEST_P(PropertyRoundTrip, SetThenRead) {
   const std::string file = dir_.file("plain.txt");
   std::string target, expected;
   switch (c.target) {
-    case Target::File: target = expected = file; break;
-    case Target::MissingFile: target = dir_.path() + "/new" + kNFC; expected = dir_.path() + "/new" + kNFD; break;
-    case Target::Root: target = expected = "/"; break;
-    case Target::Null: break;
+    case Target::File:
+      target = expected = file;
+      break;
+    case Target::MissingFile:
+      target = dir_.path() + "/new" + kNFC;
+      expected = dir_.path() + "/new" + kNFD;
+      break;
+    case Target::Root:
+      target = expected = "/";
+      break;
+    case Target::Null:
+      break;
   }
   platform_control::clearMessageLog(nsWindow_);
   set_(window_, c.target == Target::Null ? nullptr : item(target));
   EXPECT_EQ(represented(), c.representsTarget ? expected : "");
-  EXPECT_EQ(platform_control::selectorsSent(nsWindow_), std::vector<std::string>{"setRepresentedFilename:"})
+  EXPECT_EQ(platform_control::selectorsSent(nsWindow_),
+            std::vector<std::string>{"setRepresentedFilename:"})
       << "the message is sent on every call";
 
   host_->clearEvents();
@@ -619,28 +651,34 @@ TEST_P(PropertyRoundTrip, SetThenRead) {
     EXPECT_EQ(back, nullptr);
   }
   const std::string route = c.route;
-  EXPECT_EQ(calls("REALFolderItemFromParentFSRef"), route == "REALFolderItemFromParentFSRef" ? 1 : 0);
+  EXPECT_EQ(calls("REALFolderItemFromParentFSRef"),
+            route == "REALFolderItemFromParentFSRef" ? 1 : 0);
   EXPECT_EQ(calls("FolderItemFromFSSpec"), route == "FolderItemFromFSSpec" ? 1 : 0);
   EXPECT_TRUE(host_->raisedExceptions().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PropertyRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"existing_file", "", Target::File, true, true, "REALFolderItemFromParentFSRef"},
-        RoundTripCase{"missing_file", "", Target::MissingFile, true, true, "REALFolderItemFromParentFSRef"},
-        RoundTripCase{"root", "", Target::Root, true, true, "FolderItemFromFSSpec"},
-        RoundTripCase{"null_removes", "", Target::Null, false, false, ""},
-        RoundTripCase{"without_FSRefFromFolderItem", "REALFSRefFromFolderItem", Target::File, false, false, ""},
-        RoundTripCase{"without_FolderItemFromParentFSRef_file", "REALFolderItemFromParentFSRef", Target::File,
-                      true, false, ""},
-        RoundTripCase{"without_FolderItemFromParentFSRef_missing", "REALFolderItemFromParentFSRef",
-                      Target::MissingFile, true, false, ""},
-        RoundTripCase{"without_FolderItemFromParentFSRef_root", "REALFolderItemFromParentFSRef", Target::Root,
-                      true, true, "FolderItemFromFSSpec"},
-        RoundTripCase{"without_FolderItemFromFSSpec_root", "FolderItemFromFSSpec", Target::Root, true, false, ""},
-        RoundTripCase{"without_FolderItemFromFSSpec_file", "FolderItemFromFSSpec", Target::File, true, true,
-                      "REALFolderItemFromParentFSRef"}),
+    ::testing::Values(RoundTripCase{"existing_file", "", Target::File, true, true,
+                                    "REALFolderItemFromParentFSRef"},
+                      RoundTripCase{"missing_file", "", Target::MissingFile, true, true,
+                                    "REALFolderItemFromParentFSRef"},
+                      RoundTripCase{"root", "", Target::Root, true, true, "FolderItemFromFSSpec"},
+                      RoundTripCase{"null_removes", "", Target::Null, false, false, ""},
+                      RoundTripCase{"without_FSRefFromFolderItem", "REALFSRefFromFolderItem",
+                                    Target::File, false, false, ""},
+                      RoundTripCase{"without_FolderItemFromParentFSRef_file",
+                                    "REALFolderItemFromParentFSRef", Target::File, true, false, ""},
+                      RoundTripCase{"without_FolderItemFromParentFSRef_missing",
+                                    "REALFolderItemFromParentFSRef", Target::MissingFile, true,
+                                    false, ""},
+                      RoundTripCase{"without_FolderItemFromParentFSRef_root",
+                                    "REALFolderItemFromParentFSRef", Target::Root, true, true,
+                                    "FolderItemFromFSSpec"},
+                      RoundTripCase{"without_FolderItemFromFSSpec_root", "FolderItemFromFSSpec",
+                                    Target::Root, true, false, ""},
+                      RoundTripCase{"without_FolderItemFromFSSpec_file", "FolderItemFromFSSpec",
+                                    Target::File, true, true, "REALFolderItemFromParentFSRef"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RepresentedFile, WithheldFSRefEntryIsAskedForOnBothTries) {
@@ -648,7 +686,8 @@ TEST_F(RepresentedFile, WithheldFSRefEntryIsAskedForOnBothTries) {
   host_->clearEvents();
   set_(window_, item(dir_.file("plain.txt")));
   int questions = 0;
-  for (const std::string& name : host_->resolverQuestions()) questions += name == "REALFSRefFromFolderItem";
+  for (const std::string& name : host_->resolverQuestions())
+    questions += name == "REALFSRefFromFolderItem";
   EXPECT_EQ(questions, 2);
 }
 
@@ -716,7 +755,8 @@ TEST_F(RepresentedFile, AppKitExceptionInTheSetterLeavesNothingBehind) {
   set_(window_, item(dir_.file("plain.txt")));
   platform_control::raiseOnSend(nsWindow_, "setRepresentedFilename:", {});
   set_(window_, item(dir_.path() + "/new" + kNFC));
-  EXPECT_EQ(represented(), dir_.path() + "/plain.txt") << "AppKit left the represented file as it was";
+  EXPECT_EQ(represented(), dir_.path() + "/plain.txt")
+      << "AppKit left the represented file as it was";
   EXPECT_EQ(host_->raisedExceptions().size(), 1u);
 }
 

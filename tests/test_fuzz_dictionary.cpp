@@ -44,7 +44,8 @@ TEST_P(FuzzDictionaryRouteTest, HoldsEveryRegisteredName) {
   std::set<std::string> entries = Entries();
   PluginUnderHost plugin(testing_plugin::OptionsFor(GetParam()));
   ASSERT_TRUE(plugin.loaded());
-  hostsim::MethodTable table = hostsim::MethodTable::FromRegistration(plugin.host().registration(), nullptr);
+  hostsim::MethodTable table =
+      hostsim::MethodTable::FromRegistration(plugin.host().registration(), nullptr);
   ASSERT_FALSE(table.entries().empty());
   for (const auto& [key, entry] : table.entries()) {
     EXPECT_EQ(entries.count(entry.name), 1u) << entry.name << " is not in fuzz/fuzz_script.dict";
@@ -52,7 +53,8 @@ TEST_P(FuzzDictionaryRouteTest, HoldsEveryRegisteredName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, FuzzDictionaryRouteTest,
-                         testing::Values(testing_plugin::kClassExtensionRoute, testing_plugin::kModuleRoute),
+                         testing::Values(testing_plugin::kClassExtensionRoute,
+                                         testing_plugin::kModuleRoute),
                          testing_plugin::RouteName);
 
 }  // namespace

@@ -17,14 +17,16 @@ typedef int32_t (*GlobalInteger)();
 
 const char* const kResizable = "IsResizableQVR";
 
-hostsim::HostOptions Options(hostsim::HostOptions::Companion companion =
-                                 hostsim::HostOptions::Companion::On) {
+hostsim::HostOptions Options(
+    hostsim::HostOptions::Companion companion = hostsim::HostOptions::Companion::On) {
   hostsim::HostOptions options = testing_plugin::OptionsFor(testing_plugin::kClassExtensionRoute);
   options.companion = companion;
   return options;
 }
 
-std::vector<std::string> ClassMessages() { return platform_control::selectorsSent(platform_control::exceptionClass()); }
+std::vector<std::string> ClassMessages() {
+  return platform_control::selectorsSent(platform_control::exceptionClass());
+}
 
 size_t HostExceptionsAlive(PluginUnderHost& plugin) {
   return plugin.host().objects().liveCount(hostsim::HostObject::Kind::Exception);
@@ -65,7 +67,8 @@ TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
   EXPECT_EQ(getResizable(window), 1);
 }
 
-platform_control::RaiseSpec Spec(platform_control::RaiseKind kind, std::optional<std::string> userInfo) {
+platform_control::RaiseSpec Spec(platform_control::RaiseKind kind,
+                                 std::optional<std::string> userInfo) {
   platform_control::RaiseSpec spec;
   spec.kind = kind;
   spec.name = "NSRangeException";
@@ -119,8 +122,10 @@ TEST(Guard, ExceptionWhileReadingTheExceptionIsContained) {
   PluginUnderHost plugin(Options());
   NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, "{k = v}"));
-  platform_control::raiseOnSend(nullptr, "reason", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask",
+                                Spec(platform_control::RaiseKind::NSException, "{k = v}"));
+  platform_control::raiseOnSend(nullptr, "reason",
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
 
@@ -136,9 +141,10 @@ TEST(Guard, ExceptionFromTheCompanionIsContained) {
   PluginUnderHost plugin(Options());
   NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask",
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
   platform_control::raiseOnSend(platform_control::exceptionClass(), "NewNSExceptionQVR:",
-                       Spec(platform_control::RaiseKind::NSException, std::nullopt));
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
 
@@ -154,8 +160,9 @@ TEST(Companion, ConnectsOnceAndThenSendsNothingMore) {
   PluginUnderHost plugin(Options());
   auto menuBarHeight = plugin.function<GlobalInteger>("MenuBarHeightQVR");
   menuBarHeight();
-  EXPECT_EQ(ClassMessages(), (std::vector<std::string>{"respondsToSelector:", "GetInstancesDictionaryQVR",
-                                                       "respondsToSelector:", "PrepareNSExceptionQVR"}));
+  EXPECT_EQ(ClassMessages(),
+            (std::vector<std::string>{"respondsToSelector:", "GetInstancesDictionaryQVR",
+                                      "respondsToSelector:", "PrepareNSExceptionQVR"}));
   platform_control::clearMessageLog(platform_control::exceptionClass());
   menuBarHeight();
   EXPECT_TRUE(ClassMessages().empty());
@@ -183,27 +190,33 @@ const InitCountCase kInitCountCases[] = {
     {"ResizableSetterInLookupOnly",
      [](PluginUnderHost& p, REALwindowStruct* w) { p.setter<Setter>(kResizable)(w, 1); }, 2},
     {"MenuBarHeightAtGuardOnly",
-     [](PluginUnderHost& p, REALwindowStruct*) { p.function<GlobalInteger>("MenuBarHeightQVR")(); }, 2},
+     [](PluginUnderHost& p, REALwindowStruct*) { p.function<GlobalInteger>("MenuBarHeightQVR")(); },
+     2},
     {"AlphaGetterInLookupOnly",
      [](PluginUnderHost& p, REALwindowStruct* w) {
        p.function<float (*)(REALwindowStruct*)>("TransparencyQVR")(w);
-     }, 2},
+     },
+     2},
     {"AlphaSetterInLookupOnly",
      [](PluginUnderHost& p, REALwindowStruct* w) {
        p.setter<void (*)(REALwindowStruct*, float)>("TransparencyQVR")(w, 0.5f);
-     }, 2},
+     },
+     2},
     {"SetTransparencyInLookupOnly",
      [](PluginUnderHost& p, REALwindowStruct* w) {
        p.function<char (*)(REALwindowStruct*, int32_t)>("SetTransparencyQVR")(w, 51);
-     }, 2},
+     },
+     2},
     {"ClearTransparencyInLookupOnly",
      [](PluginUnderHost& p, REALwindowStruct* w) {
        p.function<void (*)(REALwindowStruct*)>("ClearTransparencyQVR")(w);
-     }, 2},
+     },
+     2},
     {"MakeTransparentInLookupOnly",
      [](PluginUnderHost& p, REALwindowStruct* w) {
        p.function<int32_t (*)(REALwindowStruct*)>("MakeTransparentQVR")(w);
-     }, 2},
+     },
+     2},
 };
 
 class InitCount : public ::testing::TestWithParam<InitCountCase> {};
@@ -225,11 +238,13 @@ TEST(Companion, MissingPartIsAskedForAtEveryCallAndExceptionsAreOnlyLogged) {
   for (int call = 0; call < 2; ++call) {
     platform_control::clearMessageLog(platform_control::exceptionClass());
     menuBarHeight();
-    EXPECT_EQ(ClassMessages(), (std::vector<std::string>{"respondsToSelector:", "respondsToSelector:"}));
+    EXPECT_EQ(ClassMessages(),
+              (std::vector<std::string>{"respondsToSelector:", "respondsToSelector:"}));
   }
 
   platform_control::setMainMenu(22.0f);
-  platform_control::raiseOnSend(nullptr, "menuBarHeight", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nullptr, "menuBarHeight",
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
   EXPECT_EQ(menuBarHeight(), 0);
   EXPECT_EQ(platform_control::systemLog().size(), 1u);
   EXPECT_EQ(Count(ClassMessages(), "NewNSExceptionQVR:"), 0u);  // asked first, never sent
@@ -250,7 +265,8 @@ TEST(Companion, NilHostExceptionLeavesOnlyTheLogLine) {
   PluginUnderHost plugin(Options(hostsim::HostOptions::Companion::Nil));
   NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask",
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
   EXPECT_EQ(plugin.function<Getter>("HasNoTitleBarQVR")(window), 1);  // inverted neutral
   EXPECT_EQ(platform_control::systemLog().size(), 1u);
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
@@ -265,7 +281,8 @@ TEST(HostEntries, WithoutRaiseTheExceptionIsLoggedAndItsObjectGivenBack) {
   PluginUnderHost plugin(options);
   NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask",
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   EXPECT_EQ(platform_control::systemLog().size(), 1u);
@@ -282,7 +299,8 @@ TEST(HostEntries, WithoutUnlockTheReferenceIsKept) {
   PluginUnderHost plugin(options);
   NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  platform_control::raiseOnSend(nsWindow, "styleMask", Spec(platform_control::RaiseKind::NSException, std::nullopt));
+  platform_control::raiseOnSend(nsWindow, "styleMask",
+                                Spec(platform_control::RaiseKind::NSException, std::nullopt));
 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   ASSERT_EQ(plugin.host().raisedExceptions().size(), 1u);
@@ -302,7 +320,8 @@ TEST(HostEntries, WithoutPropertyReadThereIsNoWindowButTheCompanionIsConnected) 
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), 0);
   plugin.setter<Setter>(kResizable)(window, 0);
   EXPECT_TRUE(platform_control::selectorsSent(nsWindow).empty());
-  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask,
+            PlatformUInteger{kPlatformStyleMaskStandard});
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
   // Asked again at each lookup, since a missing entry is stored as null.
   EXPECT_EQ(Count(plugin.host().resolverQuestions(), "REALGetPropValueInt"), 2u);

@@ -77,30 +77,65 @@ struct VersionCase {
   size_t methodsOneByOne;
 };
 
-const DefinitionExpectation kWindowClass10{"window", 10, 53, 38,
-                                           "BackingScaleFactorQVR as double", 0x4,
+const DefinitionExpectation kWindowClass10{"window",
+                                           10,
+                                           53,
+                                           38,
+                                           "BackingScaleFactorQVR as double",
+                                           0x4,
                                            "CleanUpTransparentQVR(refValue as integer)"};
-const DefinitionExpectation kWindowClass9{"window", 9, 53, 38,
-                                          "BackingScaleFactorQVR as double", 0x4,
+const DefinitionExpectation kWindowClass9{"window",
+                                          9,
+                                          53,
+                                          38,
+                                          "BackingScaleFactorQVR as double",
+                                          0x4,
                                           "CleanUpTransparentQVR(refValue as integer)"};
 DefinitionExpectation ExtensionModule(int32_t version) {
-  return {"windowWindowExtensionQVR", version, 91, 0,
-          "BackingScaleFactorQVR(extends ref as window) as double", 0x14,
+  return {"windowWindowExtensionQVR",
+          version,
+          91,
+          0,
+          "BackingScaleFactorQVR(extends ref as window) as double",
+          0x14,
           "CleanUpTransparentQVR(extends ref as window, refValue as integer)"};
 }
 DefinitionExpectation GlobalsModule(int32_t version) {
-  return {"WindowGlobalsQVR", version, 5, 0, "MenuBarHeightQVR as integer", 0x00100010,
+  return {"WindowGlobalsQVR",
+          version,
+          5,
+          0,
+          "MenuBarHeightQVR as integer",
+          0x00100010,
           "CollapseAllWindowsQVR(collapse as Boolean)"};
 }
 
 const VersionCase kVersionCases[] = {
-    {"host_2013_04", NumberHost(2013.04), "module", 13, false, {},
-     {ExtensionModule(13), GlobalsModule(13)}, 0},
+    {"host_2013_04",
+     NumberHost(2013.04),
+     "module",
+     13,
+     false,
+     {},
+     {ExtensionModule(13), GlobalsModule(13)},
+     0},
     {"host_2012_5", NumberHost(2012.5), "class-extension", 10, false, {kWindowClass10}, {}, 5},
-    {"no_version", VersionOptions(HostOptions::Version::None), "class-extension", 9, true,
-     {kWindowClass9}, {}, 5},
-    {"nan_version", VersionOptions(HostOptions::Version::NaN), "module", 9, true, {},
-     {ExtensionModule(9), GlobalsModule(9)}, 0},
+    {"no_version",
+     VersionOptions(HostOptions::Version::None),
+     "class-extension",
+     9,
+     true,
+     {kWindowClass9},
+     {},
+     5},
+    {"nan_version",
+     VersionOptions(HostOptions::Version::NaN),
+     "module",
+     9,
+     true,
+     {},
+     {ExtensionModule(9), GlobalsModule(9)},
+     0},
 };
 
 void ExpectDefinitions(const std::vector<RegisteredDefinition>& got,
@@ -225,24 +260,70 @@ HostOptions NullFirst(HostOptions options, const std::string& name, int times) {
 }
 
 const WithholdCase kWithholdCases[] = {
-    {"no_module_registration", Withholding(NumberHost(2013.04), "PluginRegisterModule"), "none",
-     13, {}, 0, 0, "PluginRegisterModule", {false, false}},
+    {"no_module_registration",
+     Withholding(NumberHost(2013.04), "PluginRegisterModule"),
+     "none",
+     13,
+     {},
+     0,
+     0,
+     "PluginRegisterModule",
+     {false, false}},
     {"module_registration_null_at_first",
-     NullFirst(NumberHost(2013.04), "PluginRegisterModule", 1), "module", 13,
-     {"WindowGlobalsQVR"}, 0, 0, "PluginRegisterModule", {false, true}},
-    {"no_class_extension", Withholding(NumberHost(2012.5), "PluginRegisterClassExtension"),
-     "class-extension", 10, {}, 0, 5, "PluginRegisterClassExtension", {false}},
-    {"no_method_registration", Withholding(NumberHost(2012.5), "PluginRegisterMethod"),
-     "class-extension", 10, {}, 1, 0, "PluginRegisterMethod",
+     NullFirst(NumberHost(2013.04), "PluginRegisterModule", 1),
+     "module",
+     13,
+     {"WindowGlobalsQVR"},
+     0,
+     0,
+     "PluginRegisterModule",
+     {false, true}},
+    {"no_class_extension",
+     Withholding(NumberHost(2012.5), "PluginRegisterClassExtension"),
+     "class-extension",
+     10,
+     {},
+     0,
+     5,
+     "PluginRegisterClassExtension",
+     {false}},
+    {"no_method_registration",
+     Withholding(NumberHost(2012.5), "PluginRegisterMethod"),
+     "class-extension",
+     10,
+     {},
+     1,
+     0,
+     "PluginRegisterMethod",
      {false, false, false, false, false}},
-    {"method_registration_null_twice", NullFirst(NumberHost(2012.5), "PluginRegisterMethod", 2),
-     "class-extension", 10, {}, 1, 3, "PluginRegisterMethod", {false, false, true}},
-    {"version_withheld", Withholding(NumberHost(2013.04), "REALGetRBVersion"),
-     "class-extension", 9, {}, 1, 5, "REALGetRBVersion", {false}},
+    {"method_registration_null_twice",
+     NullFirst(NumberHost(2012.5), "PluginRegisterMethod", 2),
+     "class-extension",
+     10,
+     {},
+     1,
+     3,
+     "PluginRegisterMethod",
+     {false, false, true}},
+    {"version_withheld",
+     Withholding(NumberHost(2013.04), "REALGetRBVersion"),
+     "class-extension",
+     9,
+     {},
+     1,
+     5,
+     "REALGetRBVersion",
+     {false}},
     // Nothing announced: the host reads the legacy layout, as a version-less host does.
     {"record_version_withheld",
      Withholding(VersionOptions(HostOptions::Version::None), "RegisterPluginVersion"),
-     "class-extension", -1, {}, 1, 5, "RegisterPluginVersion", {false}},
+     "class-extension",
+     -1,
+     {},
+     1,
+     5,
+     "RegisterPluginVersion",
+     {false}},
 };
 
 void PrintTo(const WithholdCase& c, std::ostream* os) { *os << c.label; }
@@ -406,10 +487,11 @@ TEST(HostCompanion, AnswersAsConfiguredAndLeavesWithItsHost) {
   {
     auto host = LoadPlugin(NumberHost(2013.04));
     ASSERT_TRUE(NSObject_respondsToSelector(PlatformAsObject(cls), make));
-    ASSERT_TRUE(NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector("PrepareNSExceptionQVR")));
+    ASSERT_TRUE(NSObject_respondsToSelector(PlatformAsObject(cls),
+                                            PlatformSelector("PrepareNSExceptionQVR")));
     EXPECT_NE(NSException_GetInstancesDictionaryQVR(), nullptr);
-    NSExceptionRef ns = platform_control::makeException({platform_control::RaiseKind::Subclass, "NSRangeException",
-                                                "out of range", std::nullopt});
+    NSExceptionRef ns = platform_control::makeException(
+        {platform_control::RaiseKind::Subclass, "NSRangeException", "out of range", std::nullopt});
     void* made = NSException_NewNSExceptionQVR(ns);
     auto* exception = static_cast<hostsim::HostException*>(host->objects().find(made));
     ASSERT_NE(exception, nullptr);
@@ -453,11 +535,14 @@ TEST(HostReport, JsonTextOfStrings) {
       {"a\\b", "\"a\\\\b\""},
       {"line\nnext\ttab", "\"line\\nnext\\ttab\""},
       {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
-      {"Gr\xc3\xbc\xc3\x9f""e", "\"Gr\xc3\xbc\xc3\x9f""e\""},  // UTF-8 passes through
+      {"Gr\xc3\xbc\xc3\x9f"
+       "e",
+       "\"Gr\xc3\xbc\xc3\x9f"
+       "e\""},  // UTF-8 passes through
       {"Latin-1 caf\xe9 as Boolean", "\"Latin-1 caf" + kReplacement + " as Boolean\""},
       {"\xff\xfe", "\"" + kReplacement + kReplacement + "\""},
-      {"cut \xe2\x82", "\"cut " + kReplacement + "\""},              // a sequence cut short
-      {"\xc0\xaf", "\"" + kReplacement + kReplacement + "\""},       // an overlong '/'
+      {"cut \xe2\x82", "\"cut " + kReplacement + "\""},         // a sequence cut short
+      {"\xc0\xaf", "\"" + kReplacement + kReplacement + "\""},  // an overlong '/'
       {"\xed\xa0\x80!", "\"" + kReplacement + kReplacement + kReplacement + "!\""},  // a surrogate
   };
   for (const auto& c : cases) {
@@ -473,14 +558,17 @@ TEST(HostReport, JsonOfADeclarationThatIsNotUtf8) {
   registration.recordVersion = 10;
   static int setter;  // only its address is used
   RegisteredDefinition window;
-  window.name = "win\x80" "dow";
+  window.name =
+      "win\x80"
+      "dow";
   window.version = 10;
   window.methods.push_back(RegisteredMethod{"Caf\xe9QVR as Boolean", 0x4, nullptr, &setter});
   registration.classes.push_back(window);
   registration.methods.push_back(RegisteredMethod{"OkQVR as Integer", 0x100000, nullptr, nullptr});
   EXPECT_EQ(hostsim::RegistrationJson(registration),
             "{\"route\":\"class-extension\",\"recordVersion\":10,\"classes\":[{\"name\":"
-            "\"win\xef\xbf\xbd""dow\",\"version\":10,\"legacyLayout\":false,\"methods\":["
+            "\"win\xef\xbf\xbd"
+            "dow\",\"version\":10,\"legacyLayout\":false,\"methods\":["
             "{\"declaration\":\"Caf\xef\xbf\xbdQVR as Boolean\",\"flags\":\"0x00000004\","
             "\"hasSetter\":true}]}],\"modules\":[],\"methods\":[{\"declaration\":"
             "\"OkQVR as Integer\",\"flags\":\"0x00100000\",\"hasSetter\":false}]}");
@@ -661,15 +749,35 @@ struct InspectCase {
 };
 
 const InspectCase kInspectCases[] = {
-    {"host_2013_04", "--host-version 2013.04", "module", 13, {},
-     {{"windowWindowExtensionQVR", 13, 91, 0}, {"WindowGlobalsQVR", 13, 5, 0}}, 0},
-    {"host_2012_5", "--host-version 2012.5", "class-extension", 10, {{"window", 10, 53, 38}},
-     {}, 5},
+    {"host_2013_04",
+     "--host-version 2013.04",
+     "module",
+     13,
+     {},
+     {{"windowWindowExtensionQVR", 13, 91, 0}, {"WindowGlobalsQVR", 13, 5, 0}},
+     0},
+    {"host_2012_5",
+     "--host-version 2012.5",
+     "class-extension",
+     10,
+     {{"window", 10, 53, 38}},
+     {},
+     5},
     {"no_version", "--host-version none", "class-extension", 9, {{"window", 9, 53, 38}}, {}, 5},
-    {"nan_version", "--host-version nan", "module", 9, {},
-     {{"windowWindowExtensionQVR", 9, 91, 0}, {"WindowGlobalsQVR", 9, 5, 0}}, 0},
-    {"module_withheld", "--withhold PluginRegisterModule --withhold PluginRegisterMethod",
-     "none", 13, {}, {}, 0},
+    {"nan_version",
+     "--host-version nan",
+     "module",
+     9,
+     {},
+     {{"windowWindowExtensionQVR", 9, 91, 0}, {"WindowGlobalsQVR", 9, 5, 0}},
+     0},
+    {"module_withheld",
+     "--withhold PluginRegisterModule --withhold PluginRegisterMethod",
+     "none",
+     13,
+     {},
+     {},
+     0},
 };
 
 void ExpectJsonDefinitions(const Json& got, const std::vector<JsonDefinition>& want) {

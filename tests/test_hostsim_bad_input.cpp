@@ -31,7 +31,8 @@ std::string ReadFile(const std::string& path) {
 // The names in a folder, separated by blanks; "" for an empty folder.
 std::string FolderEntries(const std::string& path) {
   std::string names;
-  for (const auto& entry : fs::directory_iterator(path)) names += entry.path().filename().string() + " ";
+  for (const auto& entry : fs::directory_iterator(path))
+    names += entry.path().filename().string() + " ";
   return names;
 }
 
@@ -89,18 +90,24 @@ struct BadInputCase {
 };
 
 const std::vector<const char*> kEveryEntryPoint = {
-    "FolderItemFromFSSpec", "PluginRegisterClassExtension", "PluginRegisterMethod",
-    "PluginRegisterModule", "REALFSRefFromFolderItem", "REALFolderItemFromParentFSRef",
-    "REALGetPropValueInt", "REALGetRBVersion", "REALUnlockObject", "RegisterPluginVersion",
+    "FolderItemFromFSSpec",    "PluginRegisterClassExtension",
+    "PluginRegisterMethod",    "PluginRegisterModule",
+    "REALFSRefFromFolderItem", "REALFolderItemFromParentFSRef",
+    "REALGetPropValueInt",     "REALGetRBVersion",
+    "REALUnlockObject",        "RegisterPluginVersion",
     "RuntimeRaiseException"};
 
-std::vector<const char*> With(std::vector<const char*> words, const std::vector<const char*>& more) {
+std::vector<const char*> With(std::vector<const char*> words,
+                              const std::vector<const char*>& more) {
   words.insert(words.end(), more.begin(), more.end());
   return words;
 }
 
 const BadInputCase kBadInputCases[] = {
-    {"PluginIsDevZero", "run /dev/zero DIR/ok.hs", 2, {"/dev/zero", "character device", "not a regular file"}},
+    {"PluginIsDevZero",
+     "run /dev/zero DIR/ok.hs",
+     2,
+     {"/dev/zero", "character device", "not a regular file"}},
     {"PluginIsFifo", "run DIR/fifo DIR/ok.hs", 2, {"DIR/fifo", "FIFO", "not a regular file"}},
     {"PluginIsDirectory", "run DIR/dir DIR/ok.hs", 2, {"DIR/dir", "directory"}},
     {"PluginIsEmpty", "run DIR/empty.so DIR/ok.hs", 2, {"DIR/empty.so is empty"}},
@@ -114,24 +121,61 @@ const BadInputCase kBadInputCases[] = {
      With({"'REALGetRBVersio'", "not an entry point"}, kEveryEntryPoint)},
     {"InspectWithholdUnknownName", "inspect --withhold Nothing PLUGIN", 2,
      With({"hostsim inspect", "'Nothing'", "not an entry point"}, kEveryEntryPoint)},
-    {"VersionInHex", "run --host-version 0x7de PLUGIN DIR/ok.hs", 2, {"'0x7de'", "not a host version"}},
-    {"VersionWithBlank", "run --host-version ' 2013' PLUGIN DIR/ok.hs", 2, {"' 2013'", "not a host version"}},
-    {"VersionWithTrailingBlank", "run --host-version '2013 ' PLUGIN DIR/ok.hs", 2, {"'2013 '", "not a host version"}},
-    {"VersionWithExponent", "run --host-version 1e9 PLUGIN DIR/ok.hs", 2, {"'1e9'", "not a host version"}},
-    {"VersionInfinite", "run --host-version inf PLUGIN DIR/ok.hs", 2, {"'inf'", "not a host version"}},
-    {"VersionWithPlus", "run --host-version +2013 PLUGIN DIR/ok.hs", 2, {"'+2013'", "not a host version"}},
-    {"VersionWithBareFraction", "run --host-version .5 PLUGIN DIR/ok.hs", 2, {"'.5'", "not a host version"}},
-    {"VersionWithBarePoint", "run --host-version 2013. PLUGIN DIR/ok.hs", 2, {"'2013.'", "not a host version"}},
-    {"VersionNaNInCapitals", "run --host-version NaN PLUGIN DIR/ok.hs", 2, {"'NaN'", "not a host version"}},
+    {"VersionInHex",
+     "run --host-version 0x7de PLUGIN DIR/ok.hs",
+     2,
+     {"'0x7de'", "not a host version"}},
+    {"VersionWithBlank",
+     "run --host-version ' 2013' PLUGIN DIR/ok.hs",
+     2,
+     {"' 2013'", "not a host version"}},
+    {"VersionWithTrailingBlank",
+     "run --host-version '2013 ' PLUGIN DIR/ok.hs",
+     2,
+     {"'2013 '", "not a host version"}},
+    {"VersionWithExponent",
+     "run --host-version 1e9 PLUGIN DIR/ok.hs",
+     2,
+     {"'1e9'", "not a host version"}},
+    {"VersionInfinite",
+     "run --host-version inf PLUGIN DIR/ok.hs",
+     2,
+     {"'inf'", "not a host version"}},
+    {"VersionWithPlus",
+     "run --host-version +2013 PLUGIN DIR/ok.hs",
+     2,
+     {"'+2013'", "not a host version"}},
+    {"VersionWithBareFraction",
+     "run --host-version .5 PLUGIN DIR/ok.hs",
+     2,
+     {"'.5'", "not a host version"}},
+    {"VersionWithBarePoint",
+     "run --host-version 2013. PLUGIN DIR/ok.hs",
+     2,
+     {"'2013.'", "not a host version"}},
+    {"VersionNaNInCapitals",
+     "run --host-version NaN PLUGIN DIR/ok.hs",
+     2,
+     {"'NaN'", "not a host version"}},
     {"VersionEmpty", "run --host-version '' PLUGIN DIR/ok.hs", 2, {"''", "not a host version"}},
     {"VersionNoDoubleHolds",
-     "run --host-version 1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-     "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-     "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "run --host-version "
+     "1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "000000000"
+     "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+     "000000000"
      "0000000000000000000000000000000000000000 PLUGIN DIR/ok.hs",
-     2, {"out of the range of a double"}},
-    {"InspectVersionWithExponent", "inspect --host-version 2e3 PLUGIN", 2, {"hostsim inspect", "'2e3'"}},
-    {"RunWithThreeFiles", "run PLUGIN DIR/ok.hs DIR/extra.hs", 2, {"more than a plugin and a script", "'DIR/extra.hs'"}},
+     2,
+     {"out of the range of a double"}},
+    {"InspectVersionWithExponent",
+     "inspect --host-version 2e3 PLUGIN",
+     2,
+     {"hostsim inspect", "'2e3'"}},
+    {"RunWithThreeFiles",
+     "run PLUGIN DIR/ok.hs DIR/extra.hs",
+     2,
+     {"more than a plugin and a script", "'DIR/extra.hs'"}},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
@@ -146,16 +190,20 @@ TEST_P(BadInputTest, EndsWithItsStatusAndAMessageNamingFileAndCause) {
   EXPECT_EQ(outcome.err.rfind("hostsim", 0), 0u) << outcome.err;
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "not one line: " << outcome.err;
   for (const char* word : c.words) {
-    EXPECT_NE(outcome.err.find(Expand(word)), std::string::npos) << "no '" << Expand(word) << "' in " << outcome.err;
+    EXPECT_NE(outcome.err.find(Expand(word)), std::string::npos)
+        << "no '" << Expand(word) << "' in " << outcome.err;
   }
   for (const char* internal : {"/proc/self/fd", "memfd", "hostsim-plugin"}) {
-    EXPECT_EQ(outcome.err.find(internal), std::string::npos) << "names an internal copy: " << outcome.err;
+    EXPECT_EQ(outcome.err.find(internal), std::string::npos)
+        << "names an internal copy: " << outcome.err;
   }
   EXPECT_EQ(FolderEntries(tmp()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, BadInputTest, testing::ValuesIn(kBadInputCases),
-                         [](const testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BadInputCase>& info) {
+                           return info.param.name;
+                         });
 
 // What the checks must still let through: every version form and real entry name.
 struct GoodInputCase {
@@ -164,9 +212,12 @@ struct GoodInputCase {
 };
 
 const GoodInputCase kGoodInputCases[] = {
-    {"WholeVersion", "--host-version 2013"},   {"FractionVersion", "--host-version 2012.5"},
-    {"NegativeVersion", "--host-version -1.25"}, {"ZeroVersion", "--host-version 0"},
-    {"NoVersion", "--host-version none"},        {"NaNVersion", "--host-version nan"},
+    {"WholeVersion", "--host-version 2013"},
+    {"FractionVersion", "--host-version 2012.5"},
+    {"NegativeVersion", "--host-version -1.25"},
+    {"ZeroVersion", "--host-version 0"},
+    {"NoVersion", "--host-version none"},
+    {"NaNVersion", "--host-version nan"},
     {"WithholdEntryPoint", "--withhold REALGetPropValueInt --withhold RuntimeRaiseException"},
 };
 
@@ -183,7 +234,9 @@ TEST_P(GoodInputTest, RunsAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, GoodInputTest, testing::ValuesIn(kGoodInputCases),
-                         [](const testing::TestParamInfo<GoodInputCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<GoodInputCase>& info) {
+                           return info.param.name;
+                         });
 
 // A run killed while its script runs: the plugin's copy was never in the
 // temporary folder, so the kill leaves nothing there.
@@ -200,7 +253,8 @@ TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
     close(output[0]);
     close(output[1]);
     setenv("TMPDIR", tmpDir.c_str(), 1);
-    execl(HOSTSIM_PATH, "hostsim", "run", PLUGIN_PATH, scriptPath.c_str(), static_cast<char*>(nullptr));
+    execl(HOSTSIM_PATH, "hostsim", "run", PLUGIN_PATH, scriptPath.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(output[1]);
@@ -214,7 +268,8 @@ TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   close(output[0]);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "hostsim ended before the kill";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "hostsim ended before the kill";
   EXPECT_EQ(FolderEntries(tmpDir), "") << "left behind by the killed run";
 }
 

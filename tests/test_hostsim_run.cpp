@@ -42,7 +42,8 @@ std::string ReadFile(const std::string& path) {
 // Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the
 // script, and that file's path in what hostsim prints by SCRIPT again.
 Outcome RunHostsim(const std::string& arguments, const std::string& script = "") {
-  std::string dir = testing::TempDir() + std::to_string(getpid()) + "_";  // one set of files per test process
+  std::string dir =
+      testing::TempDir() + std::to_string(getpid()) + "_";  // one set of files per test process
   std::string scriptPath = dir + "hostsim_run_script.hs";
   std::string outPath = dir + "hostsim_run_out.txt";
   std::string errPath = dir + "hostsim_run_err.txt";
@@ -52,7 +53,8 @@ Outcome RunHostsim(const std::string& arguments, const std::string& script = "")
   int raw = std::system(command.c_str());
   auto shown = [&](const std::string& path) {
     std::string text = ReadFile(path);
-    for (size_t at = text.find(scriptPath); at != std::string::npos; at = text.find(scriptPath, at)) {
+    for (size_t at = text.find(scriptPath); at != std::string::npos;
+         at = text.find(scriptPath, at)) {
       text.replace(at, scriptPath.size(), "SCRIPT");
     }
     return text;
@@ -78,19 +80,25 @@ struct ErrorCase {
 const ErrorCase kErrorCases[] = {
     {"UnknownStatement", "window w\nprint w.IsResizableQVR\nfrobnicate w\nprint 1\n", "True\n",
      "hostsim: SCRIPT:3: unknown statement 'frobnicate'\n"},
-    {"UnknownStatementStart", "print 1\n= 2\n", "1\n", "hostsim: SCRIPT:2: unknown statement starting with '='\n"},
-    {"UnknownProperty", "window w\nw.NoSuchQVR = True\n", "", "hostsim: SCRIPT:2: unknown method or property 'NoSuchQVR'\n"},
+    {"UnknownStatementStart", "print 1\n= 2\n", "1\n",
+     "hostsim: SCRIPT:2: unknown statement starting with '='\n"},
+    {"UnknownProperty", "window w\nw.NoSuchQVR = True\n", "",
+     "hostsim: SCRIPT:2: unknown method or property 'NoSuchQVR'\n"},
     {"UnknownWindowMethod", "window w\nprint 1\nprint w.NoSuchQVR(1)\n", "1\n",
      "hostsim: SCRIPT:3: unknown method or property 'NoSuchQVR'\n"},
     {"UnknownGlobal", "NoSuchQVR(1)\n", "", "hostsim: SCRIPT:1: unknown method 'NoSuchQVR'\n"},
-    {"UnknownName", "print nothing\n", "", "hostsim: SCRIPT:1: unknown method, variable or folder 'nothing'\n"},
+    {"UnknownName", "print nothing\n", "",
+     "hostsim: SCRIPT:1: unknown method, variable or folder 'nothing'\n"},
     {"UnknownWindow", "print v.IsResizableQVR\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
     {"UnknownWindowInShow", "show v\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
-    {"UnknownWindowInRaise", "raise styleMask on v\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
+    {"UnknownWindowInRaise", "raise styleMask on v\n", "",
+     "hostsim: SCRIPT:1: unknown window 'v'\n"},
     {"UnknownWindowInLog", "log v all\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
-    {"LogTakesOnlyAll", "window w\nlog w everything\n", "", "hostsim: SCRIPT:2: unexpected 'everything'\n"},
+    {"LogTakesOnlyAll", "window w\nlog w everything\n", "",
+     "hostsim: SCRIPT:2: unexpected 'everything'\n"},
     // The application has no toolbar or screen: with all, application is a window name.
-    {"LogApplicationAll", "log application all\n", "", "hostsim: SCRIPT:1: unknown window 'application'\n"},
+    {"LogApplicationAll", "log application all\n", "",
+     "hostsim: SCRIPT:1: unknown window 'application'\n"},
     {"TooFewArguments", "window w\nw.SmoothResizeQVR(1)\n", "",
      "hostsim: SCRIPT:2: SmoothResizeQVR takes 2 arguments, 1 given\n"},
     {"ArgumentsToAProperty", "window w\nprint w.IsResizableQVR(1)\n", "",
@@ -103,11 +111,13 @@ const ErrorCase kErrorCases[] = {
      "hostsim: SCRIPT:2: argument 1 of SetTransparencyQVR must be an integer, not a double\n"},
     {"IntegerForBoolean", "window w\nw.IsResizableQVR = 1\n", "",
      "hostsim: SCRIPT:2: IsResizableQVR takes a Boolean, not an integer\n"},
-    {"NilForSingle", "window w\nw.TransparencyQVR = Nil\n", "", "hostsim: SCRIPT:2: TransparencyQVR takes a single, not a Nil\n"},
+    {"NilForSingle", "window w\nw.TransparencyQVR = Nil\n", "",
+     "hostsim: SCRIPT:2: TransparencyQVR takes a single, not a Nil\n"},
     {"BooleanForFolderItem", "window w\nw.WindowProxyIconFileQVR = True\n", "",
      "hostsim: SCRIPT:2: WindowProxyIconFileQVR takes a folderitem, not a Boolean\n"},
     {"IntegerOutOfRange", "window w\nw.SmoothResizeQVR(1, 3000000000)\n", "",
-     "hostsim: SCRIPT:2: argument 2 of SmoothResizeQVR must be a 32-bit integer; 3000000000 is out of range\n"},
+     "hostsim: SCRIPT:2: argument 2 of SmoothResizeQVR must be a 32-bit integer; 3000000000 is out "
+     "of range\n"},
     {"ByrefNeedsAVariable", "window w\nprint w.GetWindowBoundsQVR(1, y, width, height)\n", "",
      "hostsim: SCRIPT:2: argument 1 of GetWindowBoundsQVR is byref: it takes a variable name\n"},
     {"ReadOnlyProperty", "window w\nw.CollapsableQVR = True\n", "",
@@ -120,16 +130,21 @@ const ErrorCase kErrorCases[] = {
      "hostsim: SCRIPT:2: ClearTransparencyQVR gives no value to print\n"},
     {"UnclosedString", "print \"abc\n", "", "hostsim: SCRIPT:1: a string is not closed\n"},
     {"StrayCharacter", "print 1 $\n", "", "hostsim: SCRIPT:1: unexpected character '$'\n"},
-    {"LongHex", "print &h123456789\n", "", "hostsim: SCRIPT:1: '&h123456789' is not a hex number of one to eight digits\n"},
+    {"LongHex", "print &h123456789\n", "",
+     "hostsim: SCRIPT:1: '&h123456789' is not a hex number of one to eight digits\n"},
     {"MissingComma", "print 1 2\n", "", "hostsim: SCRIPT:1: expected ',', found '2'\n"},
-    {"UnknownWindowOption", "window w sparkly\n", "", "hostsim: SCRIPT:1: unknown window option 'sparkly'\n"},
-    {"WindowTwice", "window w\nwindow W nohandle\n", "", "hostsim: SCRIPT:2: W is a window already\n"},
+    {"UnknownWindowOption", "window w sparkly\n", "",
+     "hostsim: SCRIPT:1: unknown window option 'sparkly'\n"},
+    {"WindowTwice", "window w\nwindow W nohandle\n", "",
+     "hostsim: SCRIPT:2: W is a window already\n"},
     {"RaiseOnNoNSWindow", "window n nohandle\nraise styleMask on n\n", "",
      "hostsim: SCRIPT:2: window n has no NSWindow to raise on\n"},
-    {"CompanionMode", "companion maybe\n", "", "hostsim: SCRIPT:1: companion takes on, off or nil, not 'maybe'\n"},
+    {"CompanionMode", "companion maybe\n", "",
+     "hostsim: SCRIPT:1: companion takes on, off or nil, not 'maybe'\n"},
     // A line is read whole before it runs: its form is checked before its names,
     // and a malformed line calls nothing (here the raising getter is never called).
-    {"FormBeforeNames", "window w\nwindow w sparkly\n", "", "hostsim: SCRIPT:2: unknown window option 'sparkly'\n"},
+    {"FormBeforeNames", "window w\nwindow w sparkly\n", "",
+     "hostsim: SCRIPT:2: unknown window option 'sparkly'\n"},
     {"MalformedLineRunsNothing", "window w\nraise styleMask on w\nprint w.IsResizableQVR 2\n", "",
      "hostsim: SCRIPT:3: expected ',', found '2'\n"
      "hostsim: warning: SCRIPT:2: raise styleMask never fired by the end of the script\n"},
@@ -145,26 +160,28 @@ TEST_P(ScriptErrorTest, ExitsTwoNamingTheLine) {
   EXPECT_EQ(outcome.err, errorCase.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, ScriptErrorTest, testing::Combine(testing::Values(kClassExtensionRoute, kModuleRoute),
-                                              testing::ValuesIn(kErrorCases)),
-    [](const testing::TestParamInfo<std::tuple<Route, ErrorCase>>& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Errors, ScriptErrorTest,
+                         testing::Combine(testing::Values(kClassExtensionRoute, kModuleRoute),
+                                          testing::ValuesIn(kErrorCases)),
+                         [](const testing::TestParamInfo<std::tuple<Route, ErrorCase>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 // ---- The language's forms, alike on both routes ----
 
 class ScriptFormsTest : public testing::TestWithParam<Route> {};
 
 TEST_P(ScriptFormsTest, CaseLiteralsAndCallsWithoutParentheses) {
-  Outcome outcome = RunHostsim(RunArguments(GetParam()),
-                               "WINDOW W mask &hF   # keywords and names in any case\n"
-                               "W.isresizableqvr = FALSE\n"
-                               "Print w.IsResizableQVR, menubarheightqvr, MenuBarHeightQVR(), &hFF, &hFFFFFFFF\n"
-                               "print -0.5, 1e300, 0.1, \"a \"\"q\"\"\", Nil, True\n"
-                               "print w.GetWindowBoundsQVR(X, y, wd, h), x, Y, wd, H\n"
-                               "\n"
-                               "print w\n");
+  Outcome outcome =
+      RunHostsim(RunArguments(GetParam()),
+                 "WINDOW W mask &hF   # keywords and names in any case\n"
+                 "W.isresizableqvr = FALSE\n"
+                 "Print w.IsResizableQVR, menubarheightqvr, MenuBarHeightQVR(), &hFF, &hFFFFFFFF\n"
+                 "print -0.5, 1e300, 0.1, \"a \"\"q\"\"\", Nil, True\n"
+                 "print w.GetWindowBoundsQVR(X, y, wd, h), x, Y, wd, H\n"
+                 "\n"
+                 "print w\n");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out,
             "False 0 0 255 -1\n"
@@ -175,11 +192,12 @@ TEST_P(ScriptFormsTest, CaseLiteralsAndCallsWithoutParentheses) {
 }
 
 TEST_P(ScriptFormsTest, ExceptionsPrintBeforeTheStatementsOutput) {
-  Outcome outcome = RunHostsim(RunArguments(GetParam()),
-                               "window w\n"
-                               "raise styleMask on w nsexception \"NSRangeException\" \"out of range\"\n"
-                               "raise isZoomed on w\n"
-                               "print w.IsResizableQVR, w.IsZoomedQVR, w.IsResizableQVR\n");
+  Outcome outcome =
+      RunHostsim(RunArguments(GetParam()),
+                 "window w\n"
+                 "raise styleMask on w nsexception \"NSRangeException\" \"out of range\"\n"
+                 "raise isZoomed on w\n"
+                 "print w.IsResizableQVR, w.IsZoomedQVR, w.IsResizableQVR\n");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
             "exception: NSRangeException: out of range\n"
@@ -199,7 +217,8 @@ TEST_P(ScriptFormsTest, ForeignObjectAtTheTopFrameIsACrashWithExitThree) {
   EXPECT_EQ(outcome.err, "");  // a foreign object is not logged
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest, testing::Values(kClassExtensionRoute, kModuleRoute),
+INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest,
+                         testing::Values(kClassExtensionRoute, kModuleRoute),
                          testing_plugin::RouteName);
 
 // ---- The command's own errors ----
@@ -215,8 +234,10 @@ const UsageCase kUsageCases[] = {
     {"run --host-version", "hostsim run: option --host-version needs a value\n"},
     {"run --host-version 20x3 " PLUGIN_PATH " SCRIPT",
      "hostsim run: not a host version: '20x3' (a number, none or nan)\n"},
-    {"run --frobnicate " PLUGIN_PATH " SCRIPT", "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
-    {"run " PLUGIN_PATH " /nonexistent/script.hs", "hostsim run: cannot read /nonexistent/script.hs: No such file or directory\n"},
+    {"run --frobnicate " PLUGIN_PATH " SCRIPT",
+     "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " /nonexistent/script.hs",
+     "hostsim run: cannot read /nonexistent/script.hs: No such file or directory\n"},
     {"run /nonexistent/plugin.so SCRIPT",
      "hostsim run: cannot open /nonexistent/plugin.so: No such file or directory\n"},
 };
@@ -237,8 +258,9 @@ TEST(HostsimRun, HelpAndWithholding) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: hostsim run"), std::string::npos);
   // Without "RuntimeRaiseException" the exception is only logged.
-  Outcome withheld = RunHostsim(std::string("run --withhold RuntimeRaiseException ") + PLUGIN_PATH + " SCRIPT",
-                                "window w\nraise styleMask\nprint w.HasCloseBoxQVR\n");
+  Outcome withheld =
+      RunHostsim(std::string("run --withhold RuntimeRaiseException ") + PLUGIN_PATH + " SCRIPT",
+                 "window w\nraise styleMask\nprint w.HasCloseBoxQVR\n");
   EXPECT_EQ(withheld.status, 0);
   EXPECT_EQ(withheld.out, "False\n");
   EXPECT_EQ(withheld.err, "A NSInternalInconsistencyException: injected, Info: (null)\n");
@@ -266,7 +288,8 @@ TEST(HostsimRun, EveryStatementWordIsInTheGrammarAndTheHelp) {
   ASSERT_FALSE(words.empty());
   for (const std::string& word : words) {
     EXPECT_TRUE(std::regex_search(summary, std::regex("(^|\\s)" + word + "(\\s|$)")))
-        << word << " is not in the summary of hostsim run --help:\n" << summary;
+        << word << " is not in the summary of hostsim run --help:\n"
+        << summary;
     EXPECT_TRUE(std::regex_search(grammar, std::regex("\n//   " + word + "\\b")))
         << word << " is not in the grammar of host/script_parser.h";
   }
@@ -276,10 +299,12 @@ TEST(HostsimRun, EveryStatementWordIsInTheGrammarAndTheHelp) {
 
 std::string ScriptsText() {
   std::string text;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/tests/scripts")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(SOURCE_DIR) + "/tests/scripts")) {
     if (entry.path().extension() != ".hs") continue;
     std::istringstream lines(ReadFile(entry.path()));
-    for (std::string line; std::getline(lines, line);) text += line.substr(0, line.find('#')) + "\n";
+    for (std::string line; std::getline(lines, line);)
+      text += line.substr(0, line.find('#')) + "\n";
   }
   return text;
 }
@@ -290,7 +315,8 @@ TEST_P(CoverageTest, EveryGetterIsReadAndEverySetterAssigned) {
   PluginUnderHost plugin(testing_plugin::OptionsFor(GetParam()));
   ASSERT_TRUE(plugin.loaded());
   std::vector<std::string> warnings;
-  hostsim::MethodTable table = hostsim::MethodTable::FromRegistration(plugin.host().registration(), &warnings);
+  hostsim::MethodTable table =
+      hostsim::MethodTable::FromRegistration(plugin.host().registration(), &warnings);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 
   // The table reaches every function the host was given, and nothing else.
@@ -300,8 +326,10 @@ TEST_P(CoverageTest, EveryGetterIsReadAndEverySetterAssigned) {
     registered.insert(m.function);
     if (m.setter != nullptr) registered.insert(m.setter);
   };
-  for (const auto& d : r.classes) for (const auto& m : d.methods) note(m);
-  for (const auto& d : r.modules) for (const auto& m : d.methods) note(m);
+  for (const auto& d : r.classes)
+    for (const auto& m : d.methods) note(m);
+  for (const auto& d : r.modules)
+    for (const auto& m : d.methods) note(m);
   for (const auto& m : r.methods) note(m);
   EXPECT_EQ(registered.size(), 96u);
 
@@ -336,7 +364,8 @@ TEST(ScriptRunner, GivesBackEveryHostObject) {
   {
     hostsim::ScriptRunner runner(host, out, out, "/");
     EXPECT_EQ(runner.run("window w\nwindow n nohandle\nfolder tmp \"/tmp\"\n"
-                         "w.WindowProxyIconFileQVR = tmp\nprint w.WindowProxyIconFileQVR, w.WindowProxyIconFileQVR\n"
+                         "w.WindowProxyIconFileQVR = tmp\nprint w.WindowProxyIconFileQVR, "
+                         "w.WindowProxyIconFileQVR\n"
                          "w.SetWindowProxyIconQVR(\"TEXT\", \"ttxt\")\n"
                          "raise styleMask\nprint w.IsResizableQVR\n"),
               0);
@@ -357,7 +386,8 @@ TEST(ScriptRunner, AnUnreadableDeclarationIsAnErrorNamingTheMethod) {
   platform_control::reset();
   hostsim::Host host;
   hostsim::Registration& r = host.mutableRegistration();
-  r.methods.push_back({"TwiceQVR(value as integer) as integer", 0, reinterpret_cast<void*>(Twice), nullptr});
+  r.methods.push_back(
+      {"TwiceQVR(value as integer) as integer", 0, reinterpret_cast<void*>(Twice), nullptr});
   r.methods.push_back({"BrokenQVR(value as currency)", 0, reinterpret_cast<void*>(Twice), nullptr});
   char* errText = nullptr;
   size_t errSize = 0;
@@ -375,8 +405,10 @@ TEST(ScriptRunner, AnUnreadableDeclarationIsAnErrorNamingTheMethod) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(std::string(outText, outSize), "42\n");
   EXPECT_EQ(std::string(errText, errSize),
-            "hostsim: warning: cannot read the declaration of BrokenQVR: parameter 1: unknown type 'currency'\n"
-            "hostsim: 2: cannot read the declaration of BrokenQVR: parameter 1: unknown type 'currency'\n");
+            "hostsim: warning: cannot read the declaration of BrokenQVR: parameter 1: unknown type "
+            "'currency'\n"
+            "hostsim: 2: cannot read the declaration of BrokenQVR: parameter 1: unknown type "
+            "'currency'\n");
   std::free(outText);
   std::free(errText);
 }

@@ -66,9 +66,9 @@ class AllocatorTest : public ::testing::Test {
 // ---- A recording host ------------------------------------------------------
 
 struct FakeHost {
-  std::optional<double> version;        // none: "REALGetRBVersion" is withheld
-  std::set<std::string> withheld;       // answered null at every question
-  std::map<std::string, int> nullFirst; // answered null this many times, then found
+  std::optional<double> version;         // none: "REALGetRBVersion" is withheld
+  std::set<std::string> withheld;        // answered null at every question
+  std::map<std::string, int> nullFirst;  // answered null this many times, then found
   std::vector<std::string> events;
   std::vector<REALclassDefinition*> classes;
   std::vector<REALmethodDefinition*> methods;
@@ -87,7 +87,8 @@ void HostRegisterPluginVersion(int32_t version) {
 }
 
 void HostRegisterClassExtension(REALclassDefinition* definition) {
-  gHost->events.push_back("call PluginRegisterClassExtension v" + std::to_string(definition->version));
+  gHost->events.push_back("call PluginRegisterClassExtension v" +
+                          std::to_string(definition->version));
   gHost->classes.push_back(definition);
 }
 
@@ -102,7 +103,8 @@ void HostRegisterMethod(REALmethodDefinition* method) {
 
 void HostRegisterModule(REALmoduleDefinition* module) {
   gHost->events.push_back("call PluginRegisterModule " + std::string(module->name) + " v" +
-                          std::to_string(module->version) + " n" + std::to_string(module->methodCount));
+                          std::to_string(module->version) + " n" +
+                          std::to_string(module->methodCount));
   gHost->modules.push_back(module);
 }
 
@@ -161,7 +163,8 @@ struct HostMethod {
 
 std::vector<HostMethod> MethodsOf(const REALmoduleDefinition* module) {
   std::vector<HostMethod> out;
-  size_t rowSize = module->version == 9 ? sizeof(REALmethodDefinitionLegacy) : sizeof(REALmethodDefinition);
+  size_t rowSize =
+      module->version == 9 ? sizeof(REALmethodDefinitionLegacy) : sizeof(REALmethodDefinition);
   const char* rows = reinterpret_cast<const char*>(module->methods);
   for (int32_t i = 0; i < module->methodCount; ++i) {
     REALmethodDefinitionLegacy row;
@@ -191,15 +194,18 @@ std::string Name(size_t length) {
 std::vector<RewriteCase> AddClassParameterCases() {
   const std::string ext = "(extends ref as window)";
   return {
-      {"Property", "BackingScaleFactorQVR as double", "BackingScaleFactorQVR(extends ref as window) as double"},
+      {"Property", "BackingScaleFactorQVR as double",
+       "BackingScaleFactorQVR(extends ref as window) as double"},
       {"BareName", "RemoveWindowProxyIconQVR", "RemoveWindowProxyIconQVR(extends ref as window)"},
       {"ParameterList", "SmoothResizeQVR(width as integer,height as integer)",
        "SmoothResizeQVR(extends ref as window, width as integer,height as integer)"},
       {"ParameterListAndResult", "SetTransparencyQVR(value as integer) as boolean",
        "SetTransparencyQVR(extends ref as window, value as integer) as boolean"},
       {"ByrefParameters",
-       "GetWindowBoundsQVR(byref x as integer, byref y as integer, byref w as integer, byref h as integer) as integer",
-       "GetWindowBoundsQVR(extends ref as window, byref x as integer, byref y as integer, byref w as integer, "
+       "GetWindowBoundsQVR(byref x as integer, byref y as integer, byref w as integer, byref h as "
+       "integer) as integer",
+       "GetWindowBoundsQVR(extends ref as window, byref x as integer, byref y as integer, byref w "
+       "as integer, "
        "byref h as integer) as integer"},
       {"BlankBeforeParenthesis", "Odd (x as integer)", "Odd(extends ref as window) (x as integer)"},
       {"Empty", "", ext},
@@ -208,7 +214,8 @@ std::vector<RewriteCase> AddClassParameterCases() {
       {"BareNameJustFits", Name(976), Name(976) + ext},
       {"BareNameLongerThanBuffer", Name(1500), Name(999)},
       // After a blank or parenthesis: cut to 998 characters.
-      {"BlankCutAt998", Name(980) + " as Boolean", (Name(980) + ext + " as Boolean").substr(0, 998)},
+      {"BlankCutAt998", Name(980) + " as Boolean",
+       (Name(980) + ext + " as Boolean").substr(0, 998)},
       {"BlankJustFits", Name(964) + " as Boolean", Name(964) + ext + " as Boolean"},
       {"ParenthesisCutAt998", Name(980) + "(x as integer)",
        (Name(980) + "(extends ref as window, x as integer)").substr(0, 998)},
@@ -229,18 +236,22 @@ TEST_P(AddClassParameterTest, Rewrites) {
   free(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Declarations, AddClassParameterTest, ::testing::ValuesIn(AddClassParameterCases()),
+INSTANTIATE_TEST_SUITE_P(Declarations, AddClassParameterTest,
+                         ::testing::ValuesIn(AddClassParameterCases()),
                          [](const auto& info) { return info.param.label; });
 
 std::vector<RewriteCase> SetterDeclarationCases() {
   return {
-      {"Boolean", "ToolbarVisibleQVR as Boolean", "ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)"},
-      {"Single", "TransparencyQVR as single", "TransparencyQVR(extends ref as window, assigns value as single)"},
+      {"Boolean", "ToolbarVisibleQVR as Boolean",
+       "ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)"},
+      {"Single", "TransparencyQVR as single",
+       "TransparencyQVR(extends ref as window, assigns value as single)"},
       {"Folderitem", "WindowProxyIconFileQVR as folderitem",
        "WindowProxyIconFileQVR(extends ref as window, assigns value as folderitem)"},
       {"BareName", "Plain", "Plain(extends ref as window, assigns value)"},
       // The rewritten name was cut before its ')': "assigns value" goes at the first blank.
-      {"CutBeforeParenthesis", Name(980), (Name(980) + "(extends(assigns value ref as win)").substr(0, 998)},
+      {"CutBeforeParenthesis", Name(980),
+       (Name(980) + "(extends(assigns value ref as win)").substr(0, 998)},
       {"CutBeforeParenthesisAtLastByte", Name(990), Name(990) + "(extends"},
       // A cut rewritten string is cut again.
       {"SetterCutAt998", Name(960) + " as Boolean",
@@ -257,7 +268,8 @@ TEST_P(SetterDeclarationTest, AddsAssignsValue) {
   free(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Declarations, SetterDeclarationTest, ::testing::ValuesIn(SetterDeclarationCases()),
+INSTANTIATE_TEST_SUITE_P(Declarations, SetterDeclarationTest,
+                         ::testing::ValuesIn(SetterDeclarationCases()),
                          [](const auto& info) { return info.param.label; });
 
 TEST(SetterDeclaration, NeitherParenthesisNorBlankGivesNoDeclaration) {
@@ -372,7 +384,8 @@ TEST(FixModule, ConvertsRowsAndKeepsCountsOfNullArrays) {
   EXPECT_EQ(WordAt(legacy, 12), 2u);
   EXPECT_EQ(WordAt(legacy, 16), 0u);
   EXPECT_EQ(WordAt(legacy, 20), 4u);
-  for (size_t offset = 24; offset < 48; offset += 4) EXPECT_EQ(WordAt(legacy, offset), 0u) << offset;
+  for (size_t offset = 24; offset < 48; offset += 4)
+    EXPECT_EQ(WordAt(legacy, offset), 0u) << offset;
   const void* legacyRows = legacy->methods;
   ASSERT_NE(legacyRows, nullptr);
   EXPECT_EQ(memcmp(legacyRows, &rows[0], 16), 0);
@@ -400,7 +413,8 @@ struct SourceArrays {
   void fill(void* record, const ArrayField* fields, size_t count) {
     for (size_t f = 0; f < count; ++f) {
       std::vector<unsigned char> bytes(fields[f].size * kElements);
-      for (size_t b = 0; b < bytes.size(); ++b) bytes[b] = static_cast<unsigned char>(1 + f * 37 + b);
+      for (size_t b = 0; b < bytes.size(); ++b)
+        bytes[b] = static_cast<unsigned char>(1 + f * 37 + b);
       arrays.push_back(std::move(bytes));
       uint32_t pointer = Addr(arrays.back().data());
       memcpy(static_cast<char*>(record) + fields[f].offset, &pointer, 4);
@@ -412,13 +426,14 @@ struct SourceArrays {
   void expectConverted(const void* legacy, const ArrayField* fields, size_t count) const {
     for (size_t f = 0; f < count; ++f) {
       SCOPED_TRACE(fields[f].name);
-      const auto* converted = reinterpret_cast<const unsigned char*>(WordAt(legacy, fields[f].offset));
+      const auto* converted =
+          reinterpret_cast<const unsigned char*>(WordAt(legacy, fields[f].offset));
       EXPECT_EQ(WordAt(legacy, fields[f].offset + 4), static_cast<uint32_t>(kElements));
       ASSERT_NE(converted, nullptr);
       EXPECT_NE(converted, arrays[f].data());
       for (int32_t i = 0; i < kElements; ++i) {
-        EXPECT_EQ(memcmp(converted + i * fields[f].legacySize, arrays[f].data() + i * fields[f].size,
-                         fields[f].legacySize),
+        EXPECT_EQ(memcmp(converted + i * fields[f].legacySize,
+                         arrays[f].data() + i * fields[f].size, fields[f].legacySize),
                   0)
             << "element " << i;
       }
@@ -427,7 +442,7 @@ struct SourceArrays {
 };
 
 const ArrayField kModuleArrays[] = {
-    {"methods", 8, 24, 16},    {"constants", 16, 20, 12}, {"properties", 24, 48, 40},
+    {"methods", 8, 24, 16},     {"constants", 16, 20, 12}, {"properties", 24, 48, 40},
     {"structures", 32, 24, 16}, {"enums", 40, 28, 20},
 };
 
@@ -442,13 +457,14 @@ TEST(FixModule, ConvertsEveryArrayToItsLegacyElementSize) {
   CurrentREALControlVersion = saved;
   ASSERT_NE(legacy, nullptr);
   sources.expectConverted(legacy, kModuleArrays, std::size(kModuleArrays));
-  for (const ArrayField& field : kModuleArrays) free(reinterpret_cast<void*>(WordAt(legacy, field.offset)));
+  for (const ArrayField& field : kModuleArrays)
+    free(reinterpret_cast<void*>(WordAt(legacy, field.offset)));
   free(legacy);
 }
 
 // The class's own method rows stay: the host reads them.
 const ArrayField kClassArrays[] = {
-    {"properties", 28, 48, 40}, {"events", 44, 16, 8},           {"constants", 72, 20, 12},
+    {"properties", 28, 48, 40},       {"events", 44, 16, 8},         {"constants", 72, 20, 12},
     {"sharedProperties", 84, 48, 40}, {"sharedMethods", 92, 24, 16},
 };
 
@@ -490,18 +506,21 @@ Events Announce(int version) {
 }
 
 Events ClassExtension(int version) {
-  return {"ask PluginRegisterClassExtension", "call PluginRegisterClassExtension v" + std::to_string(version)};
+  return {"ask PluginRegisterClassExtension",
+          "call PluginRegisterClassExtension v" + std::to_string(version)};
 }
 
 Events MethodCalls(int firstRow) {
   Events out;
-  for (int row = firstRow; row < 5; ++row) out.push_back("call PluginRegisterMethod row" + std::to_string(row));
+  for (int row = firstRow; row < 5; ++row)
+    out.push_back("call PluginRegisterMethod row" + std::to_string(row));
   return out;
 }
 
 Events Modules(int version) {
   std::string v = " v" + std::to_string(version);
-  return {"ask PluginRegisterModule", "call PluginRegisterModule windowWindowExtensionQVR" + v + " n91",
+  return {"ask PluginRegisterModule",
+          "call PluginRegisterModule windowWindowExtensionQVR" + v + " n91",
           "call PluginRegisterModule WindowGlobalsQVR" + v + " n5"};
 }
 
@@ -512,34 +531,88 @@ std::vector<StartupCase> StartupCases() {
   const std::set<std::string> all = {"RegisterPluginVersion", "PluginRegisterClassExtension",
                                      "PluginRegisterMethod", "PluginRegisterModule"};
   return {
-      {"NothingAnswered", std::nullopt, all, {},
-       Cat({{"ask REALGetRBVersion", "ask RegisterPluginVersion", "ask PluginRegisterClassExtension"},
-            kAskMethod, kAskMethod, kAskMethod, kAskMethod, kAskMethod})},
-      {"NoVersion", std::nullopt, {}, {},
-       Cat({{"ask REALGetRBVersion", "ask RegisterPluginVersion", "call RegisterPluginVersion 9"}, ClassExtension(9),
-            kAskMethod, MethodCalls(0)})},
-      {"Host2011", 2011.5, {}, {}, Cat({Announce(9), ClassExtension(9), kAskMethod, MethodCalls(0)})},
-      {"Host2012", 2012.0, {}, {}, Cat({Announce(10), ClassExtension(10), kAskMethod, MethodCalls(0)})},
+      {"NothingAnswered",
+       std::nullopt,
+       all,
+       {},
+       Cat({{"ask REALGetRBVersion", "ask RegisterPluginVersion",
+             "ask PluginRegisterClassExtension"},
+            kAskMethod,
+            kAskMethod,
+            kAskMethod,
+            kAskMethod,
+            kAskMethod})},
+      {"NoVersion",
+       std::nullopt,
+       {},
+       {},
+       Cat({{"ask REALGetRBVersion", "ask RegisterPluginVersion", "call RegisterPluginVersion 9"},
+            ClassExtension(9),
+            kAskMethod,
+            MethodCalls(0)})},
+      {"Host2011",
+       2011.5,
+       {},
+       {},
+       Cat({Announce(9), ClassExtension(9), kAskMethod, MethodCalls(0)})},
+      {"Host2012",
+       2012.0,
+       {},
+       {},
+       Cat({Announce(10), ClassExtension(10), kAskMethod, MethodCalls(0)})},
       {"Host2013", 2013.0, {}, {}, Cat({Announce(11), Modules(11)})},
       {"Host2013_03", 2013.03, {}, {}, Cat({Announce(12), Modules(12)})},
       {"Host2013_04", 2013.04, {}, {}, Cat({Announce(13), Modules(13)})},
-      {"Host3000", 3000.0, {}, {}, Cat({Announce(13), ClassExtension(13), kAskMethod, MethodCalls(0)})},
+      {"Host3000",
+       3000.0,
+       {},
+       {},
+       Cat({Announce(13), ClassExtension(13), kAskMethod, MethodCalls(0)})},
       {"HostNaN", kNaN, {}, {}, Cat({Announce(9), Modules(9)})},
       // Entry points withheld.
-      {"NoRegisterPluginVersion", 2012.5, {"RegisterPluginVersion"}, {},
-       Cat({{"ask REALGetRBVersion", "call REALGetRBVersion", "ask RegisterPluginVersion"}, ClassExtension(10),
-            kAskMethod, MethodCalls(0)})},
-      {"NoClassExtension", 2012.5, {"PluginRegisterClassExtension"}, {},
+      {"NoRegisterPluginVersion",
+       2012.5,
+       {"RegisterPluginVersion"},
+       {},
+       Cat({{"ask REALGetRBVersion", "call REALGetRBVersion", "ask RegisterPluginVersion"},
+            ClassExtension(10),
+            kAskMethod,
+            MethodCalls(0)})},
+      {"NoClassExtension",
+       2012.5,
+       {"PluginRegisterClassExtension"},
+       {},
        Cat({Announce(10), {"ask PluginRegisterClassExtension"}, kAskMethod, MethodCalls(0)})},
-      {"NoRegisterMethod", 2012.5, {"PluginRegisterMethod"}, {},
-       Cat({Announce(10), ClassExtension(10), kAskMethod, kAskMethod, kAskMethod, kAskMethod, kAskMethod})},
-      {"NoRegisterModule", 2013.04, {"PluginRegisterModule"}, {}, Cat({Announce(13), kAskModule, kAskModule})},
-      {"NoRegisterModuleLegacy", kNaN, {"PluginRegisterModule"}, {}, Cat({Announce(9), kAskModule, kAskModule})},
+      {"NoRegisterMethod",
+       2012.5,
+       {"PluginRegisterMethod"},
+       {},
+       Cat({Announce(10), ClassExtension(10), kAskMethod, kAskMethod, kAskMethod, kAskMethod,
+            kAskMethod})},
+      {"NoRegisterModule",
+       2013.04,
+       {"PluginRegisterModule"},
+       {},
+       Cat({Announce(13), kAskModule, kAskModule})},
+      {"NoRegisterModuleLegacy",
+       kNaN,
+       {"PluginRegisterModule"},
+       {},
+       Cat({Announce(9), kAskModule, kAskModule})},
       // Answered null first and found later.
-      {"RegisterMethodFoundLater", 2012.5, {}, {{"PluginRegisterMethod", 1}},
+      {"RegisterMethodFoundLater",
+       2012.5,
+       {},
+       {{"PluginRegisterMethod", 1}},
        Cat({Announce(10), ClassExtension(10), kAskMethod, kAskMethod, MethodCalls(1)})},
-      {"RegisterModuleFoundLater", 2013.04, {}, {{"PluginRegisterModule", 1}},
-       Cat({Announce(13), kAskModule, kAskModule, {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}})},
+      {"RegisterModuleFoundLater",
+       2013.04,
+       {},
+       {{"PluginRegisterModule", 1}},
+       Cat({Announce(13),
+            kAskModule,
+            kAskModule,
+            {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}})},
   };
 }
 
@@ -593,8 +666,9 @@ TEST(StartupLayout, ClassExtensionRouteHandsOverTheStaticRecords) {
     EXPECT_EQ(WordAt(row1, 4), Addr(Proc(&SetToolboxVisible1)));
     EXPECT_STREQ(reinterpret_cast<const char*>(WordAt(row1, 8)), "ToolbarVisibleQVR as Boolean");
 
-    const char* globals[] = {"MenuBarHeightQVR as integer", "HideAllFloatingWindowsQVR", "ShowAllFloatingWindowsQVR",
-                             "AreFloatingWindowsVisibleQVR as Boolean", "CollapseAllWindowsQVR(collapse as Boolean)"};
+    const char* globals[] = {"MenuBarHeightQVR as integer", "HideAllFloatingWindowsQVR",
+                             "ShowAllFloatingWindowsQVR", "AreFloatingWindowsVisibleQVR as Boolean",
+                             "CollapseAllWindowsQVR(collapse as Boolean)"};
     ASSERT_EQ(host.methods.size(), 5u);
     for (int i = 0; i < 5; ++i) {
       EXPECT_STREQ(host.methods[i]->declaration, globals[i]);
@@ -627,7 +701,8 @@ TEST(StartupLayout, OldestHostGetsTheLegacyClassInPlace) {
     }
     EXPECT_EQ(WordAt(rows + 16, 0), Addr(Proc(&IsToolboxVisible1)));
     EXPECT_EQ(WordAt(rows + 16, 4), Addr(Proc(&SetToolboxVisible1)));
-    EXPECT_STREQ(reinterpret_cast<const char*>(WordAt(rows + 16, 8)), "ToolbarVisibleQVR as Boolean");
+    EXPECT_STREQ(reinterpret_cast<const char*>(WordAt(rows + 16, 8)),
+                 "ToolbarVisibleQVR as Boolean");
     EXPECT_EQ(WordAt(rows + 16, 12), 0x4u);
   });
 }
@@ -653,17 +728,19 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
     uint32_t flags;
   };
   const Slot slots[] = {
-      {0, Proc(&rbHIWindowGetBackingScaleFactor), "BackingScaleFactorQVR(extends ref as window) as double", 0x14},
-      {1, Proc(&SetToolboxVisible1), "ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)", 0x14},
+      {0, Proc(&rbHIWindowGetBackingScaleFactor),
+       "BackingScaleFactorQVR(extends ref as window) as double", 0x14},
+      {1, Proc(&SetToolboxVisible1),
+       "ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)", 0x14},
       {2, Proc(&IsToolboxVisible1), "ToolbarVisibleQVR(extends ref as window) as Boolean", 0x14},
       {3, Proc(&SetToolboxVisible2),
        "ShowHideToolbarQVR(extends ref as window, animate as Boolean, value as Boolean)", 0x14},
       {5, Proc(&setkWindowDoesNotCycleAttribute),
        "WindowDoesNotCycleQVR(extends ref as window, assigns value as Boolean)", 0x00100010},
-      {6, Proc(&getkWindowDoesNotCycleAttribute), "WindowDoesNotCycleQVR(extends ref as window) as Boolean",
-       0x00100010},
-      {90, Proc(&CleanUpWindowTrans), "CleanUpTransparentQVR(extends ref as window, refValue as integer)",
-       0x00100010},
+      {6, Proc(&getkWindowDoesNotCycleAttribute),
+       "WindowDoesNotCycleQVR(extends ref as window) as Boolean", 0x00100010},
+      {90, Proc(&CleanUpWindowTrans),
+       "CleanUpTransparentQVR(extends ref as window, refValue as integer)", 0x00100010},
   };
   for (const Slot& s : slots) {
     EXPECT_EQ(methods[s.index].function, s.function) << "slot " << s.index;
@@ -809,12 +886,20 @@ void PrintTo(const LossCase& c, std::ostream* os) { *os << c.label; }
 const LossCase kLossCases[] = {
     // Allocation order: module definition, method array, name, then the 91
     // declarations, one each.
-    {"ExtensionModuleDefinition", 2013.04, 1, {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
+    {"ExtensionModuleDefinition",
+     2013.04,
+     1,
+     {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
     {"ExtensionMethodArray", 2013.04, 2, {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
-    {"OneDeclaration", 2013.04, 4,
+    {"OneDeclaration",
+     2013.04,
+     4,
      {"call PluginRegisterModule windowWindowExtensionQVR v13 n90",
       "call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
-    {"GlobalsModuleDefinition", 2013.04, 95, {"call PluginRegisterModule windowWindowExtensionQVR v13 n91"}},
+    {"GlobalsModuleDefinition",
+     2013.04,
+     95,
+     {"call PluginRegisterModule windowWindowExtensionQVR v13 n91"}},
     {"LegacyClassRecord", std::nullopt, 1, MethodCalls(0)},
     {"LegacyClassMethodArray", std::nullopt, 2, MethodCalls(0)},
 };

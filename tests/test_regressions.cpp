@@ -43,11 +43,13 @@ TEST_P(FrameBeyondIntegerRange, ReadsAsTheNearestInteger) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameBeyondIntegerRange,
-    ::testing::Values(FrameCase{"far_above", 5.55556e11f, INT32_MAX}, FrameCase{"far_below", -5.55556e11f, INT32_MIN},
+    ::testing::Values(FrameCase{"far_above", 5.55556e11f, INT32_MAX},
+                      FrameCase{"far_below", -5.55556e11f, INT32_MIN},
                       FrameCase{"two_to_the_31", 2147483648.0f, INT32_MAX},
                       FrameCase{"minus_two_to_the_31", -2147483648.0f, INT32_MIN},
                       FrameCase{"infinity", std::numeric_limits<float>::infinity(), INT32_MAX},
-                      FrameCase{"nan", std::nanf(""), 0}, FrameCase{"ordinary_truncation", -10.75f, -10}),
+                      FrameCase{"nan", std::nanf(""), 0},
+                      FrameCase{"ordinary_truncation", -10.75f, -10}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 // The largest integer a host can set becomes 2^31 as a float; reading it back
@@ -56,7 +58,9 @@ TEST(FrameBeyondIntegerRangeRoundTrip, LargestHostIntegerReadsBackAsItself) {
   PluginUnderHost plugin(testing_plugin::OptionsFor(testing_plugin::kClassExtensionRoute));
   ASSERT_TRUE(plugin.loaded());
   REALwindowStruct* window = plugin.window(platform_control::makeWindow({}));
-  EXPECT_EQ(plugin.function<BoundsSetter>("SetWindowBoundsQVR")(window, INT32_MAX, INT32_MIN, INT32_MAX, 1), 0);
+  EXPECT_EQ(plugin.function<BoundsSetter>("SetWindowBoundsQVR")(window, INT32_MAX, INT32_MIN,
+                                                                INT32_MAX, 1),
+            0);
   int32_t x = 0, y = 0, w = 0, h = 0;
   EXPECT_EQ(plugin.function<BoundsGetter>("GetWindowBoundsQVR")(window, &x, &y, &w, &h), 0);
   EXPECT_EQ(x, INT32_MAX);

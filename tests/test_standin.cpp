@@ -46,42 +46,103 @@ struct NilCase {
 
 const NilCase kNilCases[] = {
     {"frame", [] { return rectSum(NSWindow_frame(nullptr)); }},
-    {"setFrame:display:", [] { NSWindow_setFrame_display(nullptr, {1, 2, 3, 4}, 1); return 0.0; }},
+    {"setFrame:display:",
+     [] {
+       NSWindow_setFrame_display(nullptr, {1, 2, 3, 4}, 1);
+       return 0.0;
+     }},
     {"setFrame:display:animate:",
-     [] { NSWindow_setFrame_display_animate(nullptr, {1, 2, 3, 4}, 1, 1); return 0.0; }},
+     [] {
+       NSWindow_setFrame_display_animate(nullptr, {1, 2, 3, 4}, 1, 1);
+       return 0.0;
+     }},
     {"contentRectForFrameRect:",
-     [] { return rectSum(NSWindow_contentRectForFrameRect(nullptr, {1, 2, 3, 40})); }},
+     [] {
+       return rectSum(NSWindow_contentRectForFrameRect(nullptr, {1, 2, 3, 40}));
+     }},
     {"frameRectForContentRect:",
-     [] { return rectSum(NSWindow_frameRectForContentRect(nullptr, {1, 2, 3, 40})); }},
+     [] {
+       return rectSum(NSWindow_frameRectForContentRect(nullptr, {1, 2, 3, 40}));
+     }},
     {"screen", [] { return NSWindow_screen(nullptr) ? 1.0 : 0.0; }},
     {"backingScaleFactor", [] { return NSWindow_backingScaleFactor(nullptr); }},
     {"isZoomed", [] { return NSWindow_isZoomed(nullptr); }},
-    {"zoom:", [] { NSWindow_zoom(nullptr, nullptr); return 0.0; }},
+    {"zoom:",
+     [] {
+       NSWindow_zoom(nullptr, nullptr);
+       return 0.0;
+     }},
     {"isMiniaturized", [] { return NSWindow_isMiniaturized(nullptr); }},
-    {"miniaturize:", [] { NSWindow_miniaturize(nullptr, nullptr); return 0.0; }},
-    {"deminiaturize:", [] { NSWindow_deminiaturize(nullptr, nullptr); return 0.0; }},
+    {"miniaturize:",
+     [] {
+       NSWindow_miniaturize(nullptr, nullptr);
+       return 0.0;
+     }},
+    {"deminiaturize:",
+     [] {
+       NSWindow_deminiaturize(nullptr, nullptr);
+       return 0.0;
+     }},
     {"styleMask", [] { return NSWindow_styleMask(nullptr); }},
-    {"setStyleMask:", [] { NSWindow_setStyleMask(nullptr, 15); return 0.0; }},
+    {"setStyleMask:",
+     [] {
+       NSWindow_setStyleMask(nullptr, 15);
+       return 0.0;
+     }},
     {"isDocumentEdited", [] { return NSWindow_isDocumentEdited(nullptr); }},
-    {"setDocumentEdited:", [] { NSWindow_setDocumentEdited(nullptr, 1); return 0.0; }},
+    {"setDocumentEdited:",
+     [] {
+       NSWindow_setDocumentEdited(nullptr, 1);
+       return 0.0;
+     }},
     {"setRepresentedFilename:",
-     [] { NSWindow_setRepresentedFilename(nullptr, NSString_empty()); return 0.0; }},
+     [] {
+       NSWindow_setRepresentedFilename(nullptr, NSString_empty());
+       return 0.0;
+     }},
     {"representedFilename", [] { return NSWindow_representedFilename(nullptr) ? 1.0 : 0.0; }},
     {"ignoresMouseEvents", [] { return NSWindow_ignoresMouseEvents(nullptr); }},
-    {"setIgnoresMouseEvents:", [] { NSWindow_setIgnoresMouseEvents(nullptr, 1); return 0.0; }},
+    {"setIgnoresMouseEvents:",
+     [] {
+       NSWindow_setIgnoresMouseEvents(nullptr, 1);
+       return 0.0;
+     }},
     {"showsToolbarButton", [] { return NSWindow_showsToolbarButton(nullptr); }},
-    {"setShowsToolbarButton:", [] { NSWindow_setShowsToolbarButton(nullptr, 1); return 0.0; }},
+    {"setShowsToolbarButton:",
+     [] {
+       NSWindow_setShowsToolbarButton(nullptr, 1);
+       return 0.0;
+     }},
     {"hasShadow", [] { return NSWindow_hasShadow(nullptr); }},
-    {"setHasShadow:", [] { NSWindow_setHasShadow(nullptr, 1); return 0.0; }},
+    {"setHasShadow:",
+     [] {
+       NSWindow_setHasShadow(nullptr, 1);
+       return 0.0;
+     }},
     {"canBecomeVisibleWithoutLogin", [] { return NSWindow_canBecomeVisibleWithoutLogin(nullptr); }},
     {"setCanBecomeVisibleWithoutLogin:",
-     [] { NSWindow_setCanBecomeVisibleWithoutLogin(nullptr, 1); return 0.0; }},
+     [] {
+       NSWindow_setCanBecomeVisibleWithoutLogin(nullptr, 1);
+       return 0.0;
+     }},
     {"toolbar", [] { return NSWindow_toolbar(nullptr) ? 1.0 : 0.0; }},
     {"isVisible", [] { return NSToolbar_isVisible(nullptr); }},
-    {"setVisible:", [] { NSToolbar_setVisible(nullptr, 1); return 0.0; }},
+    {"setVisible:",
+     [] {
+       NSToolbar_setVisible(nullptr, 1);
+       return 0.0;
+     }},
     {"alphaValue", [] { return NSWindow_alphaValue(nullptr); }},
-    {"setAlphaValue:", [] { NSWindow_setAlphaValue(nullptr, 0.5f); return 0.0; }},
-    {"setOpaque:", [] { NSWindow_setOpaque(nullptr, 0); return 0.0; }},
+    {"setAlphaValue:",
+     [] {
+       NSWindow_setAlphaValue(nullptr, 0.5f);
+       return 0.0;
+     }},
+    {"setOpaque:",
+     [] {
+       NSWindow_setOpaque(nullptr, 0);
+       return 0.0;
+     }},
     {"visibleFrame", [] { return rectSum(NSScreen_visibleFrame(nullptr)); }},
     {"mainMenu", [] { return NSApplication_mainMenu(nullptr) ? 1.0 : 0.0; }},
     {"menuBarHeight", [] { return NSMenu_menuBarHeight(nullptr); }},
@@ -115,9 +176,13 @@ struct LogCase {
 };
 
 const LogCase kLogCases[] = {
-    {[](NSWindowRef w) { NSWindow_setFrame_display_animate(w, {0, 40, 600, 400}, 1, 0); },
+    {[](NSWindowRef w) {
+       NSWindow_setFrame_display_animate(w, {0, 40, 600, 400}, 1, 0);
+     },
      "setFrame:display:animate:", "(0,40,600,400) 1 0"},
-    {[](NSWindowRef w) { NSWindow_setFrame_display(w, {-10.75f, 22.5f, 640.5f, 0.1f}, 1); },
+    {[](NSWindowRef w) {
+       NSWindow_setFrame_display(w, {-10.75f, 22.5f, 640.5f, 0.1f}, 1);
+     },
      "setFrame:display:", "(-10.75,22.5,640.5,0.1) 1"},
     {[](NSWindowRef w) { NSWindow_setStyleMask(w, 0x8000000F); }, "setStyleMask:", "2147483663"},
     {[](NSWindowRef w) { NSWindow_styleMask(w); }, "styleMask", ""},
@@ -126,7 +191,9 @@ const LogCase kLogCases[] = {
     {[](NSWindowRef w) { NSWindow_setAlphaValue(w, 0.1f); }, "setAlphaValue:", "0.1"},
     {[](NSWindowRef w) { NSWindow_setRepresentedFilename(w, makeString("/tmp/a b")); },
      "setRepresentedFilename:", "/tmp/a b"},
-    {[](NSWindowRef w) { NSObject_respondsToSelector(PlatformAsObject(w), PlatformSelector("backingScaleFactor")); },
+    {[](NSWindowRef w) {
+       NSObject_respondsToSelector(PlatformAsObject(w), PlatformSelector("backingScaleFactor"));
+     },
      "respondsToSelector:", "backingScaleFactor"},
 };
 
@@ -193,7 +260,8 @@ TEST_F(StandinTest, ReceiversOfASelectorAreRecordedInOrderUntilInjectionsAreClea
   NSObject_autorelease(PlatformAsObject(NSString_empty()));
   CFRetain(PlatformCFURL(url));  // each autorelease hands one reference to the pool
   NSObject_autorelease(PlatformAsObject(url));
-  EXPECT_EQ(receiversOf("autorelease"), (std::vector<NSObjectRef>{PlatformAsObject(NSString_empty()), PlatformAsObject(url)}));
+  EXPECT_EQ(receiversOf("autorelease"),
+            (std::vector<NSObjectRef>{PlatformAsObject(NSString_empty()), PlatformAsObject(url)}));
   const std::vector<NSObjectRef> urlClass = receiversOf("fileURLWithPath:");
   ASSERT_EQ(urlClass.size(), 1u);
   // stringValue answers the description of an object that is no string: a class's name.
@@ -234,7 +302,10 @@ TEST_F(StandinTest, LanguageExceptionsPassThroughAndLeaveTheFrame) {
   // The frame is gone: a raise now finds no frame on this thread.
   static NSObjectRef uncaught;
   uncaught = nullptr;
-  setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw Marker{}; });
+  setUncaughtHandler([](NSObjectRef o) {
+    uncaught = o;
+    throw Marker{};
+  });
   NSExceptionRef e = makeException({});
   EXPECT_THROW(PlatformExceptionThrow(PlatformAsObject(e)), Marker);
   EXPECT_EQ(uncaught, PlatformAsObject(e));
@@ -294,8 +365,12 @@ struct FrameExit {
 // Made in a function of its own, so that nothing of the making is alive at the raise.
 NSObjectRef freshException() { return PlatformAsObject(makeException({})); }
 
-void finishFrame() { tryRun([] {}); }
-void raiseToFrame() { tryRun([] { PlatformExceptionThrow(freshException()); }); }
+void finishFrame() {
+  tryRun([] {});
+}
+void raiseToFrame() {
+  tryRun([] { PlatformExceptionThrow(freshException()); });
+}
 void raiseThroughNestedFrames() {
   tryRun([] {
     tryRun([] {
@@ -318,14 +393,18 @@ TEST_P(FrameExitTest, TheFrameIsGoneAfterwards) {
   static NSObjectRef uncaught;
   uncaught = nullptr;
   struct Marker {};
-  setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw Marker{}; });
+  setUncaughtHandler([](NSObjectRef o) {
+    uncaught = o;
+    throw Marker{};
+  });
   NSObjectRef e = PlatformAsObject(makeException({}));
   EXPECT_THROW(PlatformExceptionThrow(e), Marker);
   EXPECT_EQ(uncaught, e);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, FrameExitTest,
-                         ::testing::Values(FrameExit{"finished", finishFrame}, FrameExit{"raised", raiseToFrame},
+                         ::testing::Values(FrameExit{"finished", finishFrame},
+                                           FrameExit{"raised", raiseToFrame},
                                            FrameExit{"nested", raiseThroughNestedFrames},
                                            FrameExit{"cplusplus", throwThroughFrame}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -333,7 +412,10 @@ INSTANTIATE_TEST_SUITE_P(Exits, FrameExitTest,
 TEST_F(StandinTest, FramesBelongToTheirThread) {
   static NSObjectRef uncaught;
   uncaught = nullptr;
-  setUncaughtHandler([](NSObjectRef o) { uncaught = o; throw 1; });
+  setUncaughtHandler([](NSObjectRef o) {
+    uncaught = o;
+    throw 1;
+  });
   NSExceptionRef e = makeException({});
   NSObjectRef caught = tryRun([&] {
     std::thread other([&] {
@@ -396,10 +478,9 @@ TEST_F(StandinTest, CompanionMessagesDispatchToAddedClassMethods) {
   addClassMethod(cls, "NewNSExceptionQVR:", echoArgument);
   EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(cls), selector), 1);
   EXPECT_EQ(NSException_NewNSExceptionQVR(e), static_cast<void*>(e));
-  EXPECT_EQ(selectorsSent(cls), (std::vector<std::string>{"respondsToSelector:",
-                                                          "NewNSExceptionQVR:",
-                                                          "respondsToSelector:",
-                                                          "NewNSExceptionQVR:"}));
+  EXPECT_EQ(selectorsSent(cls),
+            (std::vector<std::string>{"respondsToSelector:", "NewNSExceptionQVR:",
+                                      "respondsToSelector:", "NewNSExceptionQVR:"}));
   reset();
   EXPECT_EQ(NSObject_respondsToSelector(PlatformAsObject(cls), selector), 0);
 }

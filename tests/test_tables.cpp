@@ -50,11 +50,13 @@ std::vector<std::string> SplitArguments(const std::string& arguments) {
 // Every row of both tables in source order, each with the group it sits in.
 std::vector<Row> ParseRows(const std::string& source) {
   const std::string text = TableText(source);
-  const std::regex token(R"(^[ \t]*// ([\w/]+\.cpp)[ \t]*$|\b(METHOD|PROPERTY)(_FLAGS)?\(([^()]*)\))",
-                         std::regex::multiline);
+  const std::regex token(
+      R"(^[ \t]*// ([\w/]+\.cpp)[ \t]*$|\b(METHOD|PROPERTY)(_FLAGS)?\(([^()]*)\))",
+      std::regex::multiline);
   std::vector<Row> rows;
   std::string group;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), token);
+       it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
     if (m[1].matched) {
       group = m[1];
@@ -62,8 +64,11 @@ std::vector<Row> ParseRows(const std::string& source) {
     }
     std::vector<std::string> arguments = SplitArguments(m[4]);
     const size_t skipped = m[3].matched ? 2 : 1;  // the flags, then the declaration
-    Row row{group, {}, 1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(0), '\n'))};
-    if (arguments.size() > skipped) row.functions.assign(arguments.begin() + skipped, arguments.end());
+    Row row{group,
+            {},
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(0), '\n'))};
+    if (arguments.size() > skipped)
+      row.functions.assign(arguments.begin() + skipped, arguments.end());
     rows.push_back(row);
   }
   return rows;
@@ -86,7 +91,8 @@ TEST(TableIndex, EveryRowIsInAGroupThatNamesAnExistingFile) {
       << "the rows of plugin/tables.cpp were not all read";
   for (const Row& row : rows) {
     ASSERT_FALSE(row.group.empty()) << "tables.cpp:" << row.line << " has no group header above it";
-    EXPECT_FALSE(ReadSource(row.group).empty()) << "tables.cpp:" << row.line << " names " << row.group;
+    EXPECT_FALSE(ReadSource(row.group).empty())
+        << "tables.cpp:" << row.line << " names " << row.group;
   }
 }
 
@@ -117,11 +123,13 @@ const IndexCase kIndexCases[] = {
      {"a/one.cpp", "a/one.cpp"},
      {{"Fx"}, {"GetY", "SetY"}}},
     {"flags_are_not_functions",
-     "// a/one.cpp\n    METHOD_FLAGS(kBit, \"X\", Fx),\n// b/two.cpp\n    PROPERTY_FLAGS(kBit, \"Y\", G, S),\n",
+     "// a/one.cpp\n    METHOD_FLAGS(kBit, \"X\", Fx),\n// b/two.cpp\n    PROPERTY_FLAGS(kBit, "
+     "\"Y\", G, S),\n",
      {"a/one.cpp", "b/two.cpp"},
      {{"Fx"}, {"G", "S"}}},
     {"builder_definitions_are_not_rows",
-     "#define METHOD(decl, fn) METHOD_FLAGS(kDefault, decl, fn)\n// a/one.cpp\n    METHOD(\"X\", Fx),\n",
+     "#define METHOD(decl, fn) METHOD_FLAGS(kDefault, decl, fn)\n// a/one.cpp\n    METHOD(\"X\", "
+     "Fx),\n",
      {"a/one.cpp"},
      {{"Fx"}}},
     {"row_before_any_group", "    METHOD(\"X\", Fx),\n", {""}, {{"Fx"}}},
@@ -139,7 +147,9 @@ TEST_P(TableIndexParser, ReadsGroupsAndFunctions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableIndexParser, testing::ValuesIn(kIndexCases),
-                         [](const testing::TestParamInfo<IndexCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<IndexCase>& info) {
+                           return info.param.name;
+                         });
 
 struct DefinitionCase {
   const char* source;
@@ -152,7 +162,7 @@ const DefinitionCase kDefinitionCases[] = {
     {"int32_t MenuX(void) {\n", "MenuX", true},
     {"REALfolderItem GetX(REALwindow window) {\n", "GetX", true},
     {"char getX(REALwindow window);\n", "getX", false},  // a declaration
-    {"  return getX(window);\n", "getX", false},          // a call
+    {"  return getX(window);\n", "getX", false},         // a call
     {"char getXY(REALwindow w) { return 0; }\n", "getX", false},
     {"char agetX(REALwindow w) { return 0; }\n", "getX", false},
 };
@@ -160,7 +170,8 @@ const DefinitionCase kDefinitionCases[] = {
 class TableIndexDefinition : public testing::TestWithParam<DefinitionCase> {};
 
 TEST_P(TableIndexDefinition, TellsADefinitionFromOtherMentions) {
-  EXPECT_EQ(Defines(GetParam().source, GetParam().function), GetParam().defines) << GetParam().source;
+  EXPECT_EQ(Defines(GetParam().source, GetParam().function), GetParam().defines)
+      << GetParam().source;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableIndexDefinition, testing::ValuesIn(kDefinitionCases));

@@ -21,13 +21,22 @@ const Utf8Case kUtf8Cases[] = {
     {"three_bytes", "\xE2\x82\xAC", u"\u20AC"},
     {"four_bytes_become_a_pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
     {"empty", "", u""},
-    {"stray_continuation", "a\x80" "b", u"a\uFFFDb"},
-    {"cut_sequence_before_ascii", "\xE2\x82" "A", u"\uFFFD\uFFFDA"},
+    {"stray_continuation",
+     "a\x80"
+     "b",
+     u"a\uFFFDb"},
+    {"cut_sequence_before_ascii",
+     "\xE2\x82"
+     "A",
+     u"\uFFFD\uFFFDA"},
     {"cut_sequence_at_end", "x\xF0\x9F\x98", u"x\uFFFD\uFFFD\uFFFD"},
     {"overlong", "\xC0\x80", u"\uFFFD\uFFFD"},
     {"encoded_surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
     {"beyond_the_last_code_point", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"five_byte_lead", "\xF8" "a", u"\uFFFDa"},
+    {"five_byte_lead",
+     "\xF8"
+     "a",
+     u"\uFFFDa"},
     {"never_valid_byte", "\xFF", u"\uFFFD"},
     {"nul_kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     {"cut_sequence_before_a_whole_one", "\xE2\x82\xE2\x82\xAC", u"\uFFFD\uFFFD\u20AC"},
@@ -44,7 +53,9 @@ TEST_P(Utf8ToUtf16, GivesTheCodeUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToUtf16, testing::ValuesIn(kUtf8Cases),
-                         [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Utf8Case>& info) {
+                           return info.param.name;
+                         });
 
 struct Utf16Case {
   const char* name;
@@ -56,7 +67,11 @@ const Utf16Case kUtf16Cases[] = {
     {"bmp", u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
     {"pair", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
     {"nul_kept", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-    {"lone_high_before_ascii", u"\xD83D" u"A", "\xEF\xBF\xBD" "A"},
+    {"lone_high_before_ascii",
+     u"\xD83D"
+     u"A",
+     "\xEF\xBF\xBD"
+     "A"},
     {"lone_high_at_end", u"x\xD83D", "x\xEF\xBF\xBD"},
     {"lone_low", u"\xDE00", "\xEF\xBF\xBD"},
     {"reversed_pair", u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -69,6 +84,8 @@ TEST_P(Utf16ToUtf8, GivesTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16ToUtf8, testing::ValuesIn(kUtf16Cases),
-                         [](const testing::TestParamInfo<Utf16Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Utf16Case>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

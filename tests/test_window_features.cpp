@@ -50,7 +50,9 @@ class Feature : public ::testing::TestWithParam<Route> {
   Setter set(const std::string& name) { return plugin_->setter<Setter>(name); }
 
   // A stand-in window and its host Window; the message log starts empty.
-  NSWindowRef nsWindow(const platform_control::WindowConfig& config = {}) { return platform_control::makeWindow(config); }
+  NSWindowRef nsWindow(const platform_control::WindowConfig& config = {}) {
+    return platform_control::makeWindow(config);
+  }
   W window(NSWindowRef ns) { return plugin_->window(ns); }
   W noWindow() { return plugin_->window(nullptr, "no NSWindow"); }
 
@@ -77,11 +79,11 @@ class Feature : public ::testing::TestWithParam<Route> {
   std::unique_ptr<PluginUnderHost> plugin_;
 };
 
-#define ROUTES(suite)                                                                       \
-  INSTANTIATE_TEST_SUITE_P(Routes, suite,                                                   \
-                           ::testing::Values(testing_plugin::kClassExtensionRoute,          \
-                                             testing_plugin::kModuleRoute),                 \
-                           testing_plugin::RouteName)
+#define ROUTES(suite)                                                                        \
+  INSTANTIATE_TEST_SUITE_P(                                                                  \
+      Routes, suite,                                                                         \
+      ::testing::Values(testing_plugin::kClassExtensionRoute, testing_plugin::kModuleRoute), \
+      testing_plugin::RouteName)
 
 // ======================= Style-mask attributes =======================
 
@@ -94,9 +96,9 @@ struct StyleCase {
 // The bits as AppKit numbers them, spelled out here so that a wrong name in the
 // seam shows.
 const StyleCase kStyleCases[] = {
-    {"HasNoTitleBarQVR", 0x0001, true},  {"HasCloseBoxQVR", 0x0002, false},
+    {"HasNoTitleBarQVR", 0x0001, true},   {"HasCloseBoxQVR", 0x0002, false},
     {"HasCollapseBoxQVR", 0x0004, false}, {"IsResizableQVR", 0x0008, false},
-    {"IsMetalWindowQVR", 0x0100, false}, {"UnifiedTitleAndToolbarQVR", 0x1000, false},
+    {"IsMetalWindowQVR", 0x0100, false},  {"UnifiedTitleAndToolbarQVR", 0x1000, false},
 };
 
 class StyleMask : public Feature {};
@@ -119,8 +121,8 @@ TEST_P(StyleMask, SetterChangesOnlyItsOwnBitAndAnyNonzeroByteIsTrue) {
   for (const StyleCase& c : kStyleCases) {
     for (PlatformUInteger base : bases) {
       for (char value : values) {
-        SCOPED_TRACE(std::string(c.property) + " value " + std::to_string(int(value)) +
-                     " base " + std::to_string(base));
+        SCOPED_TRACE(std::string(c.property) + " value " + std::to_string(int(value)) + " base " +
+                     std::to_string(base));
         platform_control::WindowConfig config;
         config.styleMask = base;
         NSWindowRef ns = nsWindow(config);
@@ -144,7 +146,8 @@ TEST_P(StyleMask, SendsSetStyleMaskEvenWhenUnchanged) {
     const char current = get(c.property)(w);
     platform_control::clearMessageLog(ns);
     set(c.property)(w, current);
-    EXPECT_EQ(platform_control::selectorsSent(ns), (std::vector<std::string>{"styleMask", "setStyleMask:"}));
+    EXPECT_EQ(platform_control::selectorsSent(ns),
+              (std::vector<std::string>{"styleMask", "setStyleMask:"}));
     EXPECT_EQ(lastMessage(ns).arguments, "15");
   }
 }
@@ -155,7 +158,8 @@ TEST_P(StyleMask, NoTitleBarClearsAndRestoresTheTitledBit) {
   set("HasNoTitleBarQVR")(w, 1);
   EXPECT_EQ(platform_control::windowState(ns).styleMask, 0x000Eu);
   set("HasNoTitleBarQVR")(w, 0);
-  EXPECT_EQ(platform_control::windowState(ns).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
+  EXPECT_EQ(platform_control::windowState(ns).styleMask,
+            PlatformUInteger{kPlatformStyleMaskStandard});
 }
 
 TEST_P(StyleMask, WithoutAWindowOnlyTheInvertedPropertyReadsTrue) {
@@ -180,7 +184,8 @@ TEST_P(StyleMask, ExceptionGivesTheNeutralResultAndLeavesTheMask) {
     raiseOn(ns, "setStyleMask:");
     set(c.property)(w, flipped);
     expectBridged(1);
-    EXPECT_EQ(platform_control::windowState(ns).styleMask, PlatformUInteger{kPlatformStyleMaskStandard});
+    EXPECT_EQ(platform_control::windowState(ns).styleMask,
+              PlatformUInteger{kPlatformStyleMaskStandard});
   }
 }
 
@@ -197,13 +202,15 @@ struct BackedCase {
 };
 
 const BackedCase kBackedCases[] = {
-    {"IgnoreClicksQVR", "ignoresMouseEvents", "setIgnoresMouseEvents:",
-     &platform_control::WindowState::ignoresMouseEvents, false},
-    {"HasToolbarButtonQVR", "showsToolbarButton", "setShowsToolbarButton:",
-     &platform_control::WindowState::showsToolbarButton, false},
-    {"HasNoShadowQVR", "hasShadow", "setHasShadow:", &platform_control::WindowState::hasShadow, true},
+    {"IgnoreClicksQVR", "ignoresMouseEvents",
+     "setIgnoresMouseEvents:", &platform_control::WindowState::ignoresMouseEvents, false},
+    {"HasToolbarButtonQVR", "showsToolbarButton",
+     "setShowsToolbarButton:", &platform_control::WindowState::showsToolbarButton, false},
+    {"HasNoShadowQVR", "hasShadow", "setHasShadow:", &platform_control::WindowState::hasShadow,
+     true},
     {"CanBeVisibleWithoutLoginQVR", "canBecomeVisibleWithoutLogin",
-     "setCanBecomeVisibleWithoutLogin:", &platform_control::WindowState::canBecomeVisibleWithoutLogin, false},
+     "setCanBecomeVisibleWithoutLogin:",
+     &platform_control::WindowState::canBecomeVisibleWithoutLogin, false},
 };
 
 class BackedAttribute : public Feature {};
@@ -218,8 +225,9 @@ TEST_P(BackedAttribute, SetterSendsItsArgumentAndGetterReadsItBack) {
       platform_control::clearMessageLog(ns);
       set(c.property)(w, value);
       // Direct settings get the host's byte as it came; the inverted one exactly 0 or 1.
-      const std::string argument = c.inverted ? (value != 0 ? "0" : "1")
-                                              : std::to_string(int(static_cast<signed char>(value)));
+      const std::string argument = c.inverted
+                                       ? (value != 0 ? "0" : "1")
+                                       : std::to_string(int(static_cast<signed char>(value)));
       EXPECT_EQ(platform_control::messageLog(ns).size(), 1u);
       EXPECT_EQ(lastMessage(ns).selector, c.setMessage);
       EXPECT_EQ(lastMessage(ns).arguments, argument);
@@ -258,12 +266,24 @@ ROUTES(BackedAttribute);
 // ======================= Fixed attributes =======================
 
 const char* const kFixedProperties[] = {
-    "WindowDoesNotCycleQVR", "HideOnFullScreenQVR",        "HideOnSuspendQVR",
-    "CanLiveResizeQVR",      "HasSideTitlebarQVR",         "HasHorizontalZoomButtonQVR",
-    "HasFullZoomButtonQVR",  "HasVerticalZoomButtonQVR",   "InWindowMenuQVR",
-    "IsOpaqueForEventsQVR",  "TexturedSquareCornersQVR",   "MetalNoContentSeparatorQVR",
-    "HasRoundBottomBarCornersQVR", "AsyncDragQVR",         "HasMaximizeBoxQVR",
-    "HasMinimizeBoxQVR",     "HasBorderQVR",               "HasCaptionQVR",
+    "WindowDoesNotCycleQVR",
+    "HideOnFullScreenQVR",
+    "HideOnSuspendQVR",
+    "CanLiveResizeQVR",
+    "HasSideTitlebarQVR",
+    "HasHorizontalZoomButtonQVR",
+    "HasFullZoomButtonQVR",
+    "HasVerticalZoomButtonQVR",
+    "InWindowMenuQVR",
+    "IsOpaqueForEventsQVR",
+    "TexturedSquareCornersQVR",
+    "MetalNoContentSeparatorQVR",
+    "HasRoundBottomBarCornersQVR",
+    "AsyncDragQVR",
+    "HasMaximizeBoxQVR",
+    "HasMinimizeBoxQVR",
+    "HasBorderQVR",
+    "HasCaptionQVR",
     "HasSystemMenuQVR",
 };
 
@@ -282,7 +302,8 @@ TEST_P(FixedAttribute, ReadsFalseAfterBeingSetAndTouchesNothing) {
     }
   }
   EXPECT_TRUE(platform_control::selectorsSent(ns).empty());
-  EXPECT_TRUE(platform_control::selectorsSent(platform_control::exceptionClass()).empty());  // no guard entered
+  EXPECT_TRUE(platform_control::selectorsSent(platform_control::exceptionClass())
+                  .empty());  // no guard entered
   EXPECT_TRUE(plugin().host().events().empty());
 }
 
@@ -290,8 +311,10 @@ TEST_P(FixedAttribute, ContentBorderThicknessAnswersFalseForAnyArguments) {
   typedef char (*Border)(W, double, double, double, double);
   NSWindowRef ns = nsWindow();
   W w = window(ns);
-  const double cases[][4] = {{0, 0, 0, 0}, {1, 2, 3, 4}, {-5, -1e9, -0.5, -3}, {1e300, 1e300, 1e300, 1e300}};
-  for (const auto& t : cases) EXPECT_EQ(fn<Border>("SetContentBorderThicknessQVR")(w, t[0], t[1], t[2], t[3]), 0);
+  const double cases[][4] = {
+      {0, 0, 0, 0}, {1, 2, 3, 4}, {-5, -1e9, -0.5, -3}, {1e300, 1e300, 1e300, 1e300}};
+  for (const auto& t : cases)
+    EXPECT_EQ(fn<Border>("SetContentBorderThicknessQVR")(w, t[0], t[1], t[2], t[3]), 0);
   EXPECT_TRUE(platform_control::selectorsSent(ns).empty());
 }
 
@@ -388,15 +411,15 @@ TEST_P(Frame, ConstrainPullsTheFrameIntoTheVisibleFrame) {
     PlatformRect expected;
   };
   const Case cases[] = {
-      {{-50, 100, 600, 400}, {0, 100, 600, 400}},    // left edge
-      {{-0.5f, 39.5f, 600, 400}, {0, 40, 600, 400}}, // just outside, below one point
-      {{100, 10, 600, 400}, {100, 40, 600, 400}},    // bottom edge
-      {{500, 100, 600, 400}, {300, 100, 600, 400}},  // right edge
-      {{100, 500, 600, 400}, {100, 340, 600, 400}},  // top edge
-      {{100, 100, 950, 400}, {-50, 100, 950, 400}},  // wider: the right edge wins
-      {{100, 10, 600, 800}, {100, -60, 600, 800}},   // taller: the top edge wins
-      {{0, 40, 900, 700}, {0, 40, 900, 700}},        // on the edges: left alone, still sent
-      {{100, 100, 600, 400}, {100, 100, 600, 400}},  // inside: still sent
+      {{-50, 100, 600, 400}, {0, 100, 600, 400}},     // left edge
+      {{-0.5f, 39.5f, 600, 400}, {0, 40, 600, 400}},  // just outside, below one point
+      {{100, 10, 600, 400}, {100, 40, 600, 400}},     // bottom edge
+      {{500, 100, 600, 400}, {300, 100, 600, 400}},   // right edge
+      {{100, 500, 600, 400}, {100, 340, 600, 400}},   // top edge
+      {{100, 100, 950, 400}, {-50, 100, 950, 400}},   // wider: the right edge wins
+      {{100, 10, 600, 800}, {100, -60, 600, 800}},    // taller: the top edge wins
+      {{0, 40, 900, 700}, {0, 40, 900, 700}},         // on the edges: left alone, still sent
+      {{100, 100, 600, 400}, {100, 100, 600, 400}},   // inside: still sent
   };
   platform_control::ScreenConfig screenConfig;
   screenConfig.visibleFrame = {0, 40, 900, 700};
@@ -463,19 +486,22 @@ TEST_P(SmoothResize, KeepsTheTopEdgeAndTheLeftEdgeOrTheCentre) {
       {"SmoothResizeCenteredQVR", {100, 150, 400, 200}, 400, 350, {100, 0, 400, 350}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                 " from " + Text(c.content));
-    platform_control::WindowConfig config;  // titled: the frame adds the title bar above the content
-    config.frame = {c.content.x, c.content.y, c.content.width, c.content.height + platform_control::kTitleBarHeight};
+    SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height) + " from " + Text(c.content));
+    platform_control::WindowConfig
+        config;  // titled: the frame adds the title bar above the content
+    config.frame = {c.content.x, c.content.y, c.content.width,
+                    c.content.height + platform_control::kTitleBarHeight};
     NSWindowRef ns = nsWindow(config);
     fn<Resize>(c.method)(window(ns), c.width, c.height);
     EXPECT_EQ(platform_control::selectorsSent(ns),
-              (std::vector<std::string>{"frame", "contentRectForFrameRect:", "frameRectForContentRect:",
-                                        "setFrame:display:animate:"}));
+              (std::vector<std::string>{"frame", "contentRectForFrameRect:",
+                                        "frameRectForContentRect:", "setFrame:display:animate:"}));
     EXPECT_EQ(lastMessage(ns).arguments.substr(lastMessage(ns).arguments.find(") ")), ") 1 1");
     const PlatformRect frame{c.expected.x, c.expected.y, c.expected.width,
                              c.expected.height + platform_control::kTitleBarHeight};
-    EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, frame)) << Text(platform_control::windowState(ns).frame);
+    EXPECT_TRUE(SameRect(platform_control::windowState(ns).frame, frame))
+        << Text(platform_control::windowState(ns).frame);
   }
 }
 
@@ -507,8 +533,13 @@ TEST_P(WindowState, ZoomTogglesOnlyWhenTheStateDiffers) {
     size_t zooms;
   };
   const Case cases[] = {
-      {true, 1, 0}, {false, 1, 1}, {false, 0, 0}, {true, 0, 1},
-      {true, 2, 0}, {true, static_cast<char>(0xFF), 0}, {false, static_cast<char>(0x80), 1},
+      {true, 1, 0},
+      {false, 1, 1},
+      {false, 0, 0},
+      {true, 0, 1},
+      {true, 2, 0},
+      {true, static_cast<char>(0xFF), 0},
+      {false, static_cast<char>(0x80), 1},
   };
   for (const char* property : {"IsZoomedQVR", "IsZoomedMacQVR"}) {
     for (const Case& c : cases) {
@@ -555,7 +586,6 @@ TEST_P(WindowState, CollapseMiniaturisesOrBringsBackOnlyWhenTheStateDiffers) {
   }
 }
 
-
 TEST_P(WindowState, CollapsableIsTheMiniaturisableBit) {
   platform_control::WindowConfig config;
   config.styleMask = kPlatformStyleMaskStandard;
@@ -572,7 +602,8 @@ TEST_P(WindowState, ModifiedIsSentOnEveryCall) {
   W w = window(ns);
   set("ModifiedQVR")(w, 1);
   set("ModifiedQVR")(w, 1);
-  EXPECT_EQ(platform_control::selectorsSent(ns), (std::vector<std::string>{"setDocumentEdited:", "setDocumentEdited:"}));
+  EXPECT_EQ(platform_control::selectorsSent(ns),
+            (std::vector<std::string>{"setDocumentEdited:", "setDocumentEdited:"}));
   EXPECT_EQ(lastMessage(ns).arguments, "1");
   EXPECT_EQ(get("ModifiedQVR")(w), 1);
   set("ModifiedQVR")(w, 0);
@@ -584,15 +615,16 @@ struct StateGetter {
   const char* message;
 };
 const StateGetter kStateGetters[] = {
-    {"IsZoomedQVR", "isZoomed"},         {"IsZoomedMacQVR", "isZoomed"},
-    {"CollapsedQVR", "isMiniaturized"},  {"IsIconicQVR", "isMiniaturized"},
-    {"CollapsableQVR", "styleMask"},     {"ModifiedQVR", "isDocumentEdited"},
+    {"IsZoomedQVR", "isZoomed"},        {"IsZoomedMacQVR", "isZoomed"},
+    {"CollapsedQVR", "isMiniaturized"}, {"IsIconicQVR", "isMiniaturized"},
+    {"CollapsableQVR", "styleMask"},    {"ModifiedQVR", "isDocumentEdited"},
 };
 
 TEST_P(WindowState, WithoutAWindowAllReadFalseAndSettersDoNothing) {
   W w = noWindow();
   for (const StateGetter& g : kStateGetters) EXPECT_EQ(get(g.property)(w), 0) << g.property;
-  for (const char* property : {"IsZoomedQVR", "IsZoomedMacQVR", "CollapsedQVR", "IsIconicQVR", "ModifiedQVR"}) {
+  for (const char* property :
+       {"IsZoomedQVR", "IsZoomedMacQVR", "CollapsedQVR", "IsIconicQVR", "ModifiedQVR"}) {
     set(property)(w, 1);
   }
   EXPECT_TRUE(platform_control::systemLog().empty());
@@ -703,7 +735,8 @@ TEST_P(Toolbar, ShowHideIgnoresAnimate) {
   for (char animate : {char{1}, char{0}}) {
     NSWindowRef ns = withToolbar(platform_control::ToolbarState::Shown);
     fn<ShowHide>("ShowHideToolbarQVR")(window(ns), animate, 0);
-    EXPECT_EQ(platform_control::selectorsSent(ns), (std::vector<std::string>{"setShowsToolbarButton:", "toolbar"}));
+    EXPECT_EQ(platform_control::selectorsSent(ns),
+              (std::vector<std::string>{"setShowsToolbarButton:", "toolbar"}));
     EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Hidden);
     EXPECT_FALSE(platform_control::windowState(ns).showsToolbarButton);
   }
@@ -712,7 +745,8 @@ TEST_P(Toolbar, ShowHideIgnoresAnimate) {
 TEST_P(Toolbar, ButtonPropertyLeavesTheToolbarAlone) {
   NSWindowRef ns = withToolbar(platform_control::ToolbarState::Shown);
   set("HasToolbarButtonQVR")(window(ns), 0);
-  EXPECT_EQ(platform_control::selectorsSent(ns), std::vector<std::string>{"setShowsToolbarButton:"});
+  EXPECT_EQ(platform_control::selectorsSent(ns),
+            std::vector<std::string>{"setShowsToolbarButton:"});
   EXPECT_EQ(platform_control::windowState(ns).toolbar, platform_control::ToolbarState::Shown);
 }
 
@@ -753,8 +787,8 @@ TEST_P(Transparency, IntegerScaleIsClampedAndRunsOppositeToAlpha) {
     float alpha;
   };
   const Case cases[] = {
-      {INT32_MIN, 1.0f}, {-5, 1.0f},          {-1, 1.0f},   {0, 1.0f},       {51, 0.8f},
-      {128, 0.498039216f}, {255, 0.0f},        {256, 0.0f},  {1000, 0.0f},    {INT32_MAX, 0.0f},
+      {INT32_MIN, 1.0f},   {-5, 1.0f},  {-1, 1.0f},  {0, 1.0f},    {51, 0.8f},
+      {128, 0.498039216f}, {255, 0.0f}, {256, 0.0f}, {1000, 0.0f}, {INT32_MAX, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -29,7 +29,8 @@ inline void RunGuarded(Body&& body) {
 // result slot.
 template <typename R, typename Body>
 struct WindowResultCall {
-  static_assert(std::is_trivially_copyable_v<Body>, "a body captures plain values and references only");
+  static_assert(std::is_trivially_copyable_v<Body>,
+                "a body captures plain values and references only");
   void operator()() { result = body(WindowHandleInline(window)); }
   REALwindow window;
   Body body;
@@ -38,7 +39,8 @@ struct WindowResultCall {
 
 template <typename Body>
 struct WindowCall {
-  static_assert(std::is_trivially_copyable_v<Body>, "a body captures plain values and references only");
+  static_assert(std::is_trivially_copyable_v<Body>,
+                "a body captures plain values and references only");
   void operator()() { body(WindowHandleInline(window)); }
   REALwindow window;
   Body body;

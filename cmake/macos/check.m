@@ -25,8 +25,8 @@ static void Plain(const char* types, char* out, size_t size) {
 
 // The messages that AppKit documents for NSWindow and that GNUstep lacks
 // (platform/cocoa/appkit_messages.h declares them there): absent, not a fault.
-static const char* const kLackedByGNUstep[] = {
-    "setStyleMask:", "canBecomeVisibleWithoutLogin", "setCanBecomeVisibleWithoutLogin:"};
+static const char* const kLackedByGNUstep[] = {"setStyleMask:", "canBecomeVisibleWithoutLogin",
+                                               "setCanBecomeVisibleWithoutLogin:"};
 
 static BOOL LackedByGNUstep(SEL sel) {
   for (size_t i = 0; i < sizeof kLackedByGNUstep / sizeof kLackedByGNUstep[0]; ++i) {
@@ -46,7 +46,8 @@ static int CheckList(Class cls, Protocol* declared, BOOL instance) {
     const char* kind = instance ? "-" : "+";
     if (real == NULL && cls == [NSWindow class] && LackedByGNUstep(sel)) continue;
     if (real == NULL) {
-      printf("declarations: %s[%s %s] is not in GNUstep\n", kind, class_getName(cls), sel_getName(sel));
+      printf("declarations: %s[%s %s] is not in GNUstep\n", kind, class_getName(cls),
+             sel_getName(sel));
       ++faults;
       continue;
     }

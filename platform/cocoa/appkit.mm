@@ -30,8 +30,8 @@ void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformB
   [Window(window) setFrame:NSRectFrom(frame) display:Yes(display)];
 }
 
-void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame,
-                                       PlatformBOOL display, PlatformBOOL animate) {
+void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame, PlatformBOOL display,
+                                       PlatformBOOL animate) {
   [Window(window) setFrame:NSRectFrom(frame) display:Yes(display) animate:Yes(animate)];
 }
 

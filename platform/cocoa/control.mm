@@ -100,9 +100,7 @@ id CallWithArgument(id self, SEL selector, id argument) {
   return Obj(function(Ref(argument)));
 }
 
-bool TakesArgument(const std::string& selector) {
-  return selector.find(':') != std::string::npos;
-}
+bool TakesArgument(const std::string& selector) { return selector.find(':') != std::string::npos; }
 
 // ---- Uncaught exceptions ----
 
@@ -165,7 +163,7 @@ void Settle() {
   NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:2.0];
   std::vector<NSRect> last = Frames();
   int quiet = 0;
-  while (quiet < 3 && [limit timeIntervalSinceNow] > 0) {
+  while (quiet<3 && [limit timeIntervalSinceNow]> 0) {
     NSEvent* event = [NSApp nextEventMatchingMask:NSAnyEventMask
                                         untilDate:[NSDate dateWithTimeIntervalSinceNow:0.02]
                                            inMode:NSDefaultRunLoopMode
@@ -212,10 +210,10 @@ void EnsureApplication() {
   if (NSApp != nil) return;
   // No app icon; the windows draw their own title bars, as there may be no
   // window manager on the display (Xvfb).
-  NSDictionary* defaults = [NSDictionary
-      dictionaryWithObjectsAndKeys:@"YES", @"GSSuppressAppIcon", @"NO",
-                                   @"GSBackHandlesWindowDecorations", @"NO",
-                                   @"GSX11HandlesWindowDecorations", nil];
+  NSDictionary* defaults =
+      [NSDictionary dictionaryWithObjectsAndKeys:@"YES", @"GSSuppressAppIcon", @"NO",
+                                                 @"GSBackHandlesWindowDecorations", @"NO",
+                                                 @"GSX11HandlesWindowDecorations", nil];
   [[NSUserDefaults standardUserDefaults] registerDefaults:defaults];
   [NSApplication sharedApplication];
   static QVRApplicationDelegate* delegate = [[QVRApplicationDelegate alloc] init];
@@ -233,7 +231,8 @@ void ResetAppKit() {
 void ResetRuntime() {
   std::vector<ClassMethodKey> keys;
   for (const auto& entry : gClassMethods) keys.push_back(entry.first);
-  for (const ClassMethodKey& key : keys) platform_control::removeClassMethod(Ref(key.cls), key.selector);
+  for (const ClassMethodKey& key : keys)
+    platform_control::removeClassMethod(Ref(key.cls), key.selector);
 }
 
 }  // namespace cocoa
@@ -269,7 +268,8 @@ NSWindowRef makeWindow(const WindowConfig& config) {
   [window setReleasedWhenClosed:NO];
   [window setBackgroundColor:BackgroundFor(gWindows.size())];
   if (config.toolbar != ToolbarState::None) {
-    NSString* identifier = [NSString stringWithFormat:@"QVRToolbar%lu", (unsigned long)gWindows.size()];
+    NSString* identifier =
+        [NSString stringWithFormat:@"QVRToolbar%lu", (unsigned long)gWindows.size()];
     NSToolbar* toolbar = [[[NSToolbar alloc] initWithIdentifier:identifier] autorelease];
     [toolbar setDelegate:gToolbarDelegate];
     [window setToolbar:toolbar];
@@ -315,8 +315,9 @@ WindowState windowState(NSWindowRef ref) {
   s.showsToolbarButton = [w showsToolbarButton];
   s.canBecomeVisibleWithoutLogin = NO;  // not answered by this AppKit; see describeWindow
   NSToolbar* toolbar = [w toolbar];
-  s.toolbar = toolbar == nil ? ToolbarState::None
-                             : [toolbar isVisible] ? ToolbarState::Shown : ToolbarState::Hidden;
+  s.toolbar = toolbar == nil        ? ToolbarState::None
+              : [toolbar isVisible] ? ToolbarState::Shown
+                                    : ToolbarState::Hidden;
   s.alphaValue = (float)[w alphaValue];
   s.opaque = [w isOpaque];
   s.representedFilename = Utf8([w representedFilename]);
@@ -329,8 +330,8 @@ std::string describeWindow(NSWindowRef ref) {
   char mask[16];
   std::snprintf(mask, sizeof mask, "0x%X", s.styleMask);
   const bool login = [(id)ref respondsToSelector:@selector(canBecomeVisibleWithoutLogin)];
-  return "frame=" + FormatRect(s.frame) + " mask=" + mask + " screen=" +
-         (s.hasScreen ? "yes" : "none") +
+  return "frame=" + FormatRect(s.frame) + " mask=" + mask +
+         " screen=" + (s.hasScreen ? "yes" : "none") +
          " scale=" + (s.answersBackingScaleFactor ? FormatFloat(s.backingScaleFactor) : "none") +
          " zoomed=" + std::to_string(s.zoomed) + " miniaturized=" + std::to_string(s.miniaturized) +
          " edited=" + std::to_string(s.documentEdited) + " shadow=" + std::to_string(s.hasShadow) +
@@ -370,10 +371,13 @@ NSExceptionRef makeException(const RaiseSpec& spec) {
     }
     cls = subclass;
   }
-  NSDictionary* info = spec.userInfo ? [NSDictionary dictionaryWithObject:ControlString(*spec.userInfo)
-                                                                    forKey:@"info"]
-                                     : nil;
-  return Ref([cls exceptionWithName:ControlString(spec.name) reason:ControlString(spec.reason) userInfo:info]);
+  NSDictionary* info = spec.userInfo
+                           ? [NSDictionary dictionaryWithObject:ControlString(*spec.userInfo)
+                                                         forKey:@"info"]
+                           : nil;
+  return Ref([cls exceptionWithName:ControlString(spec.name)
+                             reason:ControlString(spec.reason)
+                           userInfo:info]);
 }
 
 bool isForeignObject(NSObjectRef object) {

@@ -23,7 +23,8 @@ std::u16string NameUnits(const std::string& utf8) {
   EnsurePool();
   NSString* string = String(utf8);
   std::u16string units([string length], u'\0');
-  [string getCharacters:reinterpret_cast<unichar*>(units.data()) range:NSMakeRange(0, units.size())];
+  [string getCharacters:reinterpret_cast<unichar*>(units.data())
+                  range:NSMakeRange(0, units.size())];
   return units;
 }
 
@@ -34,7 +35,8 @@ CFURLRef NewFileURL(NSString* path) {
 }
 // The result of a Copy function: a reference of the caller's own.
 CFStringRef Owned(NSString* string) {
-  return ScopedCFTypeRef<CFStringRef>(PlatformCFString(Ref(string)), OwnershipPolicy::kRetain).release();
+  return ScopedCFTypeRef<CFStringRef>(PlatformCFString(Ref(string)), OwnershipPolicy::kRetain)
+      .release();
 }
 
 }  // namespace
@@ -61,11 +63,20 @@ void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form
   if (s == nil) return;
   EnsurePool();
   switch (form) {
-    case kCFStringNormalizationFormD: [s setString:[s decomposedStringWithCanonicalMapping]]; break;
-    case kCFStringNormalizationFormC: [s setString:[s precomposedStringWithCanonicalMapping]]; break;
-    case kCFStringNormalizationFormKD: [s setString:[s decomposedStringWithCompatibilityMapping]]; break;
-    case kCFStringNormalizationFormKC: [s setString:[s precomposedStringWithCompatibilityMapping]]; break;
-    default: break;
+    case kCFStringNormalizationFormD:
+      [s setString:[s decomposedStringWithCanonicalMapping]];
+      break;
+    case kCFStringNormalizationFormC:
+      [s setString:[s precomposedStringWithCanonicalMapping]];
+      break;
+    case kCFStringNormalizationFormKD:
+      [s setString:[s decomposedStringWithCompatibilityMapping]];
+      break;
+    case kCFStringNormalizationFormKC:
+      [s setString:[s precomposedStringWithCompatibilityMapping]];
+      break;
+    default:
+      break;
   }
 }
 
@@ -75,8 +86,9 @@ CFIndex CFStringGetLength(CFStringRef string) {
 
 void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
   if (string == nullptr || buffer == nullptr || range.location < 0 || range.length <= 0) return;
-  [AsString(string) getCharacters:reinterpret_cast<unichar*>(buffer)
-                            range:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)];
+  [AsString(string)
+      getCharacters:reinterpret_cast<unichar*>(buffer)
+              range:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)];
 }
 
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {

@@ -21,8 +21,9 @@
 // the receiver: a class object, or an object the seam has just made. An
 // exception armed for any receiver fires there too: on the matching send the
 // lookup answers a method that raises it, so that the send raises without the
-// receiver being watched (its message log, if it has one, lacks that send). GNUstep's own messages to the same objects (frame animation on timers,
-// respondsToSelector: all through AppKit) pass through unrecorded and never raise.
+// receiver being watched (its message log, if it has one, lacks that send). GNUstep's own messages
+// to the same objects (frame animation on timers, respondsToSelector: all through AppKit) pass
+// through unrecorded and never raise.
 #import <AppKit/AppKit.h>
 
 #include <objc/message.h>
@@ -63,9 +64,9 @@ struct Injection {
   int remaining;
 };
 
-std::vector<Injection>* gInjections = new std::vector<Injection>;         // lives for the process
+std::vector<Injection>* gInjections = new std::vector<Injection>;  // lives for the process
 std::map<id, std::vector<Message>>* gLogs = new std::map<id, std::vector<Message>>;
-std::map<Class, Class>* gWatching = new std::map<Class, Class>;           // class -> its watching subclass
+std::map<Class, Class>* gWatching = new std::map<Class, Class>;  // class -> its watching subclass
 std::set<Class>* gWatchingClasses = new std::set<Class>;
 bool gLogging = true;
 
@@ -207,12 +208,36 @@ void AddArgument(Text& t, NSInvocation* invocation, NSUInteger index) {
   const char* type = [[invocation methodSignature] getArgumentTypeAtIndex:index];
   while (*type != '\0' && std::strchr("rnNoORV", *type) != nullptr) ++type;  // qualifiers
   switch (*type) {
-    case 'c': case 'C': { BOOL v = NO; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
-    case 'I': case 'L': case 'Q': { NSUInteger v = 0; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
-    case 'f': { float v = 0; [invocation getArgument:&v atIndex:index]; return AddFloat(t, v); }
-    case '@': { id v = nil; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
-    case ':': { SEL v = nullptr; [invocation getArgument:&v atIndex:index]; return Add(t, v); }
-    default: t.add("?");
+    case 'c':
+    case 'C': {
+      BOOL v = NO;
+      [invocation getArgument:&v atIndex:index];
+      return Add(t, v);
+    }
+    case 'I':
+    case 'L':
+    case 'Q': {
+      NSUInteger v = 0;
+      [invocation getArgument:&v atIndex:index];
+      return Add(t, v);
+    }
+    case 'f': {
+      float v = 0;
+      [invocation getArgument:&v atIndex:index];
+      return AddFloat(t, v);
+    }
+    case '@': {
+      id v = nil;
+      [invocation getArgument:&v atIndex:index];
+      return Add(t, v);
+    }
+    case ':': {
+      SEL v = nullptr;
+      [invocation getArgument:&v atIndex:index];
+      return Add(t, v);
+    }
+    default:
+      t.add("?");
   }
 }
 
@@ -336,7 +361,8 @@ extern "C" IMP CocoaSeamLookup(id receiver, SEL selector) {
 namespace cocoa {
 
 void Watch(id object) {
-  if (object == nil || class_isMetaClass(object_getClass(object)) || WatchingClassOf(object) != Nil) return;
+  if (object == nil || class_isMetaClass(object_getClass(object)) || WatchingClassOf(object) != Nil)
+    return;
   object_setClass(object, WatchingSubclass(object_getClass(object)));
   (*gLogs)[object];
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kRefMagic = 0x46535266;  // 'FSRf'
-constexpr SInt16 kSpecVolume = -7777;        // the vRefNum of every FSSpec made here
+constexpr SInt16 kSpecVolume = -7777;       // the vRefNum of every FSSpec made here
 
 // Test control: whether a volume's root answers a valid parent reference.
 bool gRootsAnswerAParent = false;
@@ -92,7 +92,8 @@ constexpr bool kNoFollow = true;
 bool IdentityOf(const std::string& path, bool noFollow, Identity* out) {
 #if defined(__linux__) && defined(STATX_INO)
   struct statx info;
-  if (statx(AT_FDCWD, path.c_str(), noFollow ? AT_SYMLINK_NOFOLLOW : 0, STATX_TYPE | STATX_INO, &info) != 0 ||
+  if (statx(AT_FDCWD, path.c_str(), noFollow ? AT_SYMLINK_NOFOLLOW : 0, STATX_TYPE | STATX_INO,
+            &info) != 0 ||
       (info.stx_mask & (STATX_TYPE | STATX_INO)) != (STATX_TYPE | STATX_INO)) {
     return false;
   }
@@ -101,7 +102,8 @@ bool IdentityOf(const std::string& path, bool noFollow, Identity* out) {
 #else
   struct stat info;
   if ((noFollow ? lstat(path.c_str(), &info) : stat(path.c_str(), &info)) != 0) return false;
-  *out = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), S_ISDIR(info.st_mode)};
+  *out = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+          S_ISDIR(info.st_mode)};
 #endif
   return true;
 }
@@ -126,7 +128,8 @@ OSErr Resolve(const FSRef* ref, Resolved* out) {
   std::optional<std::string> path = TheRegistry().pathFor(body.id);
   if (!path) return nsvErr;
   Identity info;
-  if (!IdentityOf(*path, kNoFollow, &info) || info.device != body.device || info.inode != body.inode) {
+  if (!IdentityOf(*path, kNoFollow, &info) || info.device != body.device ||
+      info.inode != body.inode) {
     return fnfErr;
   }
   out->path = std::move(*path);
@@ -139,7 +142,8 @@ bool IsVolumeRoot(const Resolved& object) {
   if (object.path == "/") return true;
   if (!object.info.directory) return false;
   Identity parent;
-  return IdentityOf(ParentOf(object.path), !kNoFollow, &parent) && parent.device != object.info.device;
+  return IdentityOf(ParentOf(object.path), !kNoFollow, &parent) &&
+         parent.device != object.info.device;
 }
 
 UInt32 NodeID(const Resolved& object) {

@@ -42,7 +42,8 @@ bool IsAscii(const Unit* text, size_t size) {
 }  // namespace
 
 std::u16string utf16(const std::string& utf8Text) {
-  if (IsAscii(utf8Text.data(), utf8Text.size())) return std::u16string(utf8Text.begin(), utf8Text.end());
+  if (IsAscii(utf8Text.data(), utf8Text.size()))
+    return std::u16string(utf8Text.begin(), utf8Text.end());
   const std::string text = OneByteEachMalformed(utf8Text);
   // Every byte gives at most one code unit: a four-byte sequence gives two.
   std::u16string out(text.size(), u'\0');

@@ -11,16 +11,37 @@ namespace platform_control {
 namespace {
 
 Class* windowClass() {
-  static Class* c = defineClass(
-      "NSWindow", objectClass(),
-      {"frame", "setFrame:display:", "setFrame:display:animate:", "contentRectForFrameRect:",
-       "frameRectForContentRect:", "screen", "isZoomed", "zoom:", "isMiniaturized",
-       "miniaturize:", "deminiaturize:", "styleMask", "setStyleMask:", "isDocumentEdited",
-       "setDocumentEdited:", "setRepresentedFilename:", "representedFilename",
-       "ignoresMouseEvents", "setIgnoresMouseEvents:", "showsToolbarButton",
-       "setShowsToolbarButton:", "hasShadow", "setHasShadow:", "canBecomeVisibleWithoutLogin",
-       "setCanBecomeVisibleWithoutLogin:", "toolbar", "alphaValue", "setAlphaValue:",
-       "setOpaque:", "isOpaque"});
+  static Class* c = defineClass("NSWindow", objectClass(),
+                                {"frame",
+                                 "setFrame:display:",
+                                 "setFrame:display:animate:",
+                                 "contentRectForFrameRect:",
+                                 "frameRectForContentRect:",
+                                 "screen",
+                                 "isZoomed",
+                                 "zoom:",
+                                 "isMiniaturized",
+                                 "miniaturize:",
+                                 "deminiaturize:",
+                                 "styleMask",
+                                 "setStyleMask:",
+                                 "isDocumentEdited",
+                                 "setDocumentEdited:",
+                                 "setRepresentedFilename:",
+                                 "representedFilename",
+                                 "ignoresMouseEvents",
+                                 "setIgnoresMouseEvents:",
+                                 "showsToolbarButton",
+                                 "setShowsToolbarButton:",
+                                 "hasShadow",
+                                 "setHasShadow:",
+                                 "canBecomeVisibleWithoutLogin",
+                                 "setCanBecomeVisibleWithoutLogin:",
+                                 "toolbar",
+                                 "alphaValue",
+                                 "setAlphaValue:",
+                                 "setOpaque:",
+                                 "isOpaque"});
   return c;
 }
 
@@ -178,11 +199,22 @@ WindowState windowState(NSWindowRef window) {
   ToolbarState toolbar = w->toolbar == nullptr ? ToolbarState::None
                          : w->toolbar->visible ? ToolbarState::Shown
                                                : ToolbarState::Hidden;
-  return WindowState{w->frame, w->styleMask, w->screen != nullptr,
-                     w->answersBackingScaleFactor, w->backingScaleFactor, w->zoomed,
-                     w->miniaturized, w->documentEdited, w->hasShadow, w->ignoresMouseEvents,
-                     w->showsToolbarButton, w->canBecomeVisibleWithoutLogin, toolbar,
-                     w->alphaValue, w->opaque, utf8(w->representedFilename)};
+  return WindowState{w->frame,
+                     w->styleMask,
+                     w->screen != nullptr,
+                     w->answersBackingScaleFactor,
+                     w->backingScaleFactor,
+                     w->zoomed,
+                     w->miniaturized,
+                     w->documentEdited,
+                     w->hasShadow,
+                     w->ignoresMouseEvents,
+                     w->showsToolbarButton,
+                     w->canBecomeVisibleWithoutLogin,
+                     toolbar,
+                     w->alphaValue,
+                     w->opaque,
+                     utf8(w->representedFilename)};
 }
 
 std::string describeWindow(NSWindowRef window) {
@@ -190,8 +222,8 @@ std::string describeWindow(NSWindowRef window) {
   WindowState s = windowState(window);
   char mask[16];
   std::snprintf(mask, sizeof mask, "0x%X", s.styleMask);
-  return "frame=" + formatRect(s.frame) + " mask=" + mask + " screen=" +
-         (s.hasScreen ? "yes" : "none") +
+  return "frame=" + formatRect(s.frame) + " mask=" + mask +
+         " screen=" + (s.hasScreen ? "yes" : "none") +
          " scale=" + (s.answersBackingScaleFactor ? formatFloat(s.backingScaleFactor) : "none") +
          " zoomed=" + std::to_string(s.zoomed) + " miniaturized=" + std::to_string(s.miniaturized) +
          " edited=" + std::to_string(s.documentEdited) + " shadow=" + std::to_string(s.hasShadow) +
@@ -235,8 +267,8 @@ void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformB
   }
 }
 
-void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame,
-                                       PlatformBOOL display, PlatformBOOL animate) {
+void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame, PlatformBOOL display,
+                                       PlatformBOOL animate) {
   if (WindowObject* w =
           receiving<WindowObject>(window, "setFrame:display:animate:", frame, display, animate)) {
     w->frame = frame;
@@ -280,7 +312,8 @@ PlatformBOOL NSWindow_isMiniaturized(NSWindowRef window) {
 }
 
 void NSWindow_miniaturize(NSWindowRef window, NSObjectRef sender) {
-  if (WindowObject* w = receiving<WindowObject>(window, "miniaturize:", sender)) w->miniaturized = true;
+  if (WindowObject* w = receiving<WindowObject>(window, "miniaturize:", sender))
+    w->miniaturized = true;
 }
 
 void NSWindow_deminiaturize(NSWindowRef window, NSObjectRef sender) {
@@ -346,7 +379,8 @@ void NSWindow_setHasShadow(NSWindowRef window, PlatformBOOL value) {
 }
 
 PlatformBOOL NSWindow_canBecomeVisibleWithoutLogin(NSWindowRef window) {
-  return getFlag(window, "canBecomeVisibleWithoutLogin", &WindowObject::canBecomeVisibleWithoutLogin);
+  return getFlag(window, "canBecomeVisibleWithoutLogin",
+                 &WindowObject::canBecomeVisibleWithoutLogin);
 }
 
 void NSWindow_setCanBecomeVisibleWithoutLogin(NSWindowRef window, PlatformBOOL value) {
@@ -376,7 +410,8 @@ float NSWindow_alphaValue(NSWindowRef window) {
 }
 
 void NSWindow_setAlphaValue(NSWindowRef window, float alpha) {
-  if (WindowObject* w = receiving<WindowObject>(window, "setAlphaValue:", alpha)) w->alphaValue = alpha;
+  if (WindowObject* w = receiving<WindowObject>(window, "setAlphaValue:", alpha))
+    w->alphaValue = alpha;
 }
 
 void NSWindow_setOpaque(NSWindowRef window, PlatformBOOL opaque) {

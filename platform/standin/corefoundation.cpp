@@ -31,11 +31,16 @@ CFURLRef AsCF(URLObject* url) { return PlatformCFURL(url); }
 
 const icu::Normalizer2* NormalizerFor(CFStringNormalizationForm form, UErrorCode& status) {
   switch (form) {
-    case kCFStringNormalizationFormD: return icu::Normalizer2::getNFDInstance(status);
-    case kCFStringNormalizationFormKD: return icu::Normalizer2::getNFKDInstance(status);
-    case kCFStringNormalizationFormC: return icu::Normalizer2::getNFCInstance(status);
-    case kCFStringNormalizationFormKC: return icu::Normalizer2::getNFKCInstance(status);
-    default: return nullptr;
+    case kCFStringNormalizationFormD:
+      return icu::Normalizer2::getNFDInstance(status);
+    case kCFStringNormalizationFormKD:
+      return icu::Normalizer2::getNFKDInstance(status);
+    case kCFStringNormalizationFormC:
+      return icu::Normalizer2::getNFCInstance(status);
+    case kCFStringNormalizationFormKC:
+      return icu::Normalizer2::getNFKCInstance(status);
+    default:
+      return nullptr;
   }
 }
 
@@ -65,7 +70,8 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
   return AsCF(platform_control::newString(std::move(units)));
 }
 
-CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex maxLength, CFStringRef string) {
+CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex maxLength,
+                                             CFStringRef string) {
   StringObject* source = platform_control::asString(string);
   if (source == nullptr) return nullptr;
   if (maxLength > 0 && static_cast<CFIndex>(source->units.size()) > maxLength) return nullptr;
@@ -126,7 +132,8 @@ CFStringRef CFURLCopyLastPathComponent(CFURLRef url) {
   const std::string path = WithoutTrailingSlash(source->path);
   if (path == "/") return AsCF(platform_control::newStringUTF8("/"));
   const size_t slash = path.rfind('/');
-  return AsCF(platform_control::newStringUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
+  return AsCF(
+      platform_control::newStringUTF8(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle) {

@@ -73,8 +73,7 @@ ExceptionObject::~ExceptionObject() {
 std::string ExceptionObject::description() const { return formatObject(reason); }
 
 Class* nsExceptionClass() {
-  static Class* c =
-      defineClass("NSException", objectClass(), {"name", "reason", "userInfo"});
+  static Class* c = defineClass("NSException", objectClass(), {"name", "reason", "userInfo"});
   return c;
 }
 
@@ -91,8 +90,8 @@ NSExceptionRef makeException(const RaiseSpec& spec) {
     Class* cls = spec.kind == RaiseKind::Subclass ? subclassedExceptionClass() : nsExceptionClass();
     PlatformObject* userInfo =
         spec.userInfo ? new DictionaryObject(dictionaryClass(), *spec.userInfo) : nullptr;
-    object = new ExceptionObject(cls, newStringUTF8(spec.name), newStringUTF8(spec.reason),
-                                 userInfo);
+    object =
+        new ExceptionObject(cls, newStringUTF8(spec.name), newStringUTF8(spec.reason), userInfo);
   }
   autorelease(object);
   return refTo<NSExceptionRef>(object);

@@ -24,7 +24,8 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {
 
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef) {
-  return fsref::catalogInfo(ref, whichInfo, catalogInfo, outName, fsSpec, parentRef, platform_control::utf16);
+  return fsref::catalogInfo(ref, whichInfo, catalogInfo, outName, fsSpec, parentRef,
+                            platform_control::utf16);
 }
 
 }  // extern "C"

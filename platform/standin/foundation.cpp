@@ -24,7 +24,8 @@ bool gSystemLogEcho = true;
 // Sends a class message to NSException and runs the class method added for it;
 // raises unrecognised selector when no class method answers it.
 template <typename... Args>
-NSObjectRef sendAddedClassMethod(const char* selector, NSObjectRef argument, const Args&... logged) {
+NSObjectRef sendAddedClassMethod(const char* selector, NSObjectRef argument,
+                                 const Args&... logged) {
   auto* cls = static_cast<ClassObject*>(nsExceptionClass()->object);
   send(cls, selector, logged...);
   for (const Class* c = cls->represents; c != nullptr; c = c->superclass) {
@@ -50,35 +51,62 @@ std::string formatOne(const std::string& spec, T value) {
 std::string formatConversion(const std::string& spec, const std::string& length, char conversion,
                              va_list& args) {
   switch (conversion) {
-    case '@': return formatObjectForLog(va_arg(args, PlatformObject*));
-    case 'd': case 'i':
-      if (length == "ll" || length == "q" || length == "j") return formatOne(spec, va_arg(args, long long));
-      if (length == "l" || length == "z" || length == "t") return formatOne(spec, va_arg(args, long));
+    case '@':
+      return formatObjectForLog(va_arg(args, PlatformObject*));
+    case 'd':
+    case 'i':
+      if (length == "ll" || length == "q" || length == "j")
+        return formatOne(spec, va_arg(args, long long));
+      if (length == "l" || length == "z" || length == "t")
+        return formatOne(spec, va_arg(args, long));
       return formatOne(spec, va_arg(args, int));
-    case 'u': case 'o': case 'x': case 'X':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
       if (length == "ll" || length == "q" || length == "j")
         return formatOne(spec, va_arg(args, unsigned long long));
-      if (length == "l" || length == "z" || length == "t") return formatOne(spec, va_arg(args, unsigned long));
+      if (length == "l" || length == "z" || length == "t")
+        return formatOne(spec, va_arg(args, unsigned long));
       return formatOne(spec, va_arg(args, unsigned int));
-    case 'c': return formatOne(spec, va_arg(args, int));
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+    case 'c':
+      return formatOne(spec, va_arg(args, int));
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
       if (length == "L") return formatOne(spec, va_arg(args, long double));
       return formatOne(spec, va_arg(args, double));
     case 's': {
       const char* text = va_arg(args, const char*);
       return text ? formatOne(spec, text) : "(null)";
     }
-    case 'p': return formatOne(spec, va_arg(args, void*));
-    case 'n': (void)va_arg(args, void*); return "";  // writes nothing back
-    default: return spec;
+    case 'p':
+      return formatOne(spec, va_arg(args, void*));
+    case 'n':
+      (void)va_arg(args, void*);
+      return "";  // writes nothing back
+    default:
+      return spec;
   }
 }
 
 std::string formatLog(const char* format, va_list& args) {
   std::string out;
   for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != '%') { out += *p; continue; }
-    if (p[1] == '%') { out += '%'; ++p; continue; }
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    if (p[1] == '%') {
+      out += '%';
+      ++p;
+      continue;
+    }
     std::string spec = "%";
     ++p;
     while (*p != '\0' && std::string("-+ #0'").find(*p) != std::string::npos) spec += *p++;
@@ -87,7 +115,10 @@ std::string formatLog(const char* format, va_list& args) {
         if (*p != '.') break;
         spec += *p++;
       }
-      if (*p == '*') { spec += std::to_string(va_arg(args, int)); ++p; }
+      if (*p == '*') {
+        spec += std::to_string(va_arg(args, int));
+        ++p;
+      }
       while (*p >= '0' && *p <= '9') spec += *p++;
     }
     std::string length;
@@ -116,7 +147,9 @@ Class* urlClass() {
   return c;
 }
 
-StringObject* newString(std::u16string units) { return new StringObject(stringClass(), std::move(units)); }
+StringObject* newString(std::u16string units) {
+  return new StringObject(stringClass(), std::move(units));
+}
 
 StringObject* newStringUTF8(const std::string& utf8Text) { return newString(utf16(utf8Text)); }
 

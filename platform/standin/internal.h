@@ -13,9 +13,9 @@ struct ExceptionObject : PlatformException {
                   PlatformObject* userInfo);
   ~ExceptionObject() override;
   std::string description() const override;  // the reason, as NSException describes itself
-  PlatformObject* name;      // NSString, owned
-  PlatformObject* reason;    // NSString, owned
-  PlatformObject* userInfo;  // NSDictionary stand-in or nil, owned
+  PlatformObject* name;                      // NSString, owned
+  PlatformObject* reason;                    // NSString, owned
+  PlatformObject* userInfo;                  // NSDictionary stand-in or nil, owned
 };
 
 // A dictionary-like user info: only its description matters here.

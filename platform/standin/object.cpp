@@ -22,7 +22,7 @@ struct Injection {
   NSObjectRef target;  // null: any receiver
   std::string selector;
   RaiseSpec spec;
-  int remaining;       // sends to go; fires when it reaches 0
+  int remaining;  // sends to go; fires when it reaches 0
 };
 std::vector<Injection> gInjections;
 
@@ -54,10 +54,9 @@ NSExceptionRef unrecognisedSelectorException(PlatformObject* receiver, const cha
   auto* cls = dynamic_cast<ClassObject*>(receiver);
   char address[32];
   std::snprintf(address, sizeof address, "%p", static_cast<void*>(receiver));
-  std::string reason = std::string(cls ? "+[" : "-[") +
-                       (cls ? cls->represents->name : receiver->isa->name) + " " + selector +
-                       "]: unrecognized selector sent to " + (cls ? "class " : "instance ") +
-                       address;
+  std::string reason =
+      std::string(cls ? "+[" : "-[") + (cls ? cls->represents->name : receiver->isa->name) + " " +
+      selector + "]: unrecognized selector sent to " + (cls ? "class " : "instance ") + address;
   RaiseSpec spec;
   spec.name = "NSInvalidArgumentException";
   spec.reason = reason;
@@ -113,13 +112,14 @@ Class* metaClass() {
 }
 
 Class* objectClass() {
-  static Class* c = defineClass("NSObject", nullptr,
-                                {"respondsToSelector:", "autorelease", "retain", "release",
-                                 "description"});
+  static Class* c =
+      defineClass("NSObject", nullptr,
+                  {"respondsToSelector:", "autorelease", "retain", "release", "description"});
   return c;
 }
 
-ClassObject::ClassObject(Class* represented) : PlatformClass(metaClass()), represents(represented) {}
+ClassObject::ClassObject(Class* represented)
+    : PlatformClass(metaClass()), represents(represented) {}
 
 std::string ClassObject::description() const { return represents->name; }
 
@@ -199,7 +199,6 @@ NSObjectRef receive(PlatformObject* receiver, const char* selector) {
   PlatformExceptionThrow(unrecognisedSelectorException(receiver, selector));
 }
 
-
 std::string formatBool(PlatformBOOL value) { return std::to_string(static_cast<int>(value)); }
 
 std::string formatFloat(float value) {
@@ -234,7 +233,8 @@ void clearInjections() {
 
 std::vector<ArmedInjection> armedInjections() {
   std::vector<ArmedInjection> armed;
-  for (const Injection& injection : gInjections) armed.push_back({injection.target, injection.selector});
+  for (const Injection& injection : gInjections)
+    armed.push_back({injection.target, injection.selector});
   return armed;
 }
 
@@ -279,7 +279,9 @@ void resetObjects() {
 
 }  // namespace platform_control
 
-PlatformObject::PlatformObject(platform_control::Class* cls) : isa(cls) { ++platform_control::gLiveObjects; }
+PlatformObject::PlatformObject(platform_control::Class* cls) : isa(cls) {
+  ++platform_control::gLiveObjects;
+}
 
 PlatformObject::~PlatformObject() {
   if (!permanent) --platform_control::gLiveObjects;

@@ -20,13 +20,13 @@ typedef NSObjectRef (*ClassMethod)(Class* cls, NSObjectRef argument);
 struct Class {
   std::string name;
   Class* superclass = nullptr;
-  std::vector<std::string> instanceSelectors;   // what respondsToSelector: answers YES for
+  std::vector<std::string> instanceSelectors;  // what respondsToSelector: answers YES for
   std::map<std::string, ClassMethod> classMethods;
   // Class methods added at run time (control.h addClassMethod); reset() removes them.
   std::map<std::string, NSObjectRef (*)(NSObjectRef argument)> addedClassMethods;
-  PlatformObject* object = nullptr;             // the class object, for messages to the class
+  PlatformObject* object = nullptr;  // the class object, for messages to the class
 
-  bool isKindOf(const Class* other) const;      // this class or a subclass of it
+  bool isKindOf(const Class* other) const;  // this class or a subclass of it
   bool respondsToInstanceSelector(const std::string& selector) const;
 };
 
@@ -57,15 +57,33 @@ struct PlatformObject {
 
 // The seam's kinds of reference, completed here: each is a stand-in object, and
 // the stand-in's objects of that kind derive from it.
-struct PlatformWindow : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformScreen : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformToolbar : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformMenu : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformApplication : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformException : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformString : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformURL : PlatformObject { using PlatformObject::PlatformObject; };
-struct PlatformClass : PlatformObject { using PlatformObject::PlatformObject; };
+struct PlatformWindow : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformScreen : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformToolbar : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformMenu : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformApplication : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformException : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformString : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformURL : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
+struct PlatformClass : PlatformObject {
+  using PlatformObject::PlatformObject;
+};
 
 namespace platform_control {
 
@@ -98,11 +116,11 @@ Class* defineClass(const std::string& name, Class* superclass,
 void retain(PlatformObject* object);
 void release(PlatformObject* object);  // destroys the object at zero
 void autorelease(PlatformObject* object);
-int32_t liveObjectCount();             // objects made and not yet destroyed
+int32_t liveObjectCount();  // objects made and not yet destroyed
 // Takes the object out of reference counting and out of liveObjectCount(): class
 // objects, NSApp, its main menu and the constant empty string are permanent.
 void makePermanent(PlatformObject* object);
-void drainPool();                      // releases every object in the autorelease pool
+void drainPool();  // releases every object in the autorelease pool
 
 Class* objectClass();  // NSObject
 Class* metaClass();    // the class of every class object
@@ -127,8 +145,8 @@ std::string formatBool(PlatformBOOL value);
 std::string formatFloat(float value);
 std::string formatRect(const PlatformRect& rect);
 std::string formatObject(const PlatformObject* object);  // description, or "nil"
-std::string formatUInteger(PlatformUInteger value);       // decimal
-std::string formatSelector(SELRef selector);              // the selector's name
+std::string formatUInteger(PlatformUInteger value);      // decimal
+std::string formatSelector(SELRef selector);             // the selector's name
 
 // The arguments of one message, each formatted as above, separated by one space.
 inline std::string formatArgument(PlatformBOOL value) { return formatBool(value); }

@@ -61,13 +61,14 @@ void ExceptionFrame(NSWindowRef window) {
         PlatformExceptionMatch(NSException_class(),
                                Raised([&] { NSWindow_canBecomeVisibleWithoutLogin(window); })));
 
-  NSExceptionRef sub = platform_control::makeException({platform_control::RaiseKind::Subclass, "Sub", "r", {}});
+  NSExceptionRef sub =
+      platform_control::makeException({platform_control::RaiseKind::Subclass, "Sub", "r", {}});
   NSObjectRef caught = Raised([&] { PlatformExceptionThrow(PlatformAsObject(sub)); });
   Check("a subclass instance reaches the frame and matches NSException",
         caught == PlatformAsObject(sub) && PlatformExceptionMatch(NSException_class(), caught));
 
-  NSObjectRef foreign =
-      PlatformAsObject(platform_control::makeException({platform_control::RaiseKind::Foreign, "", "", {}}));
+  NSObjectRef foreign = PlatformAsObject(
+      platform_control::makeException({platform_control::RaiseKind::Foreign, "", "", {}}));
   NSObjectRef outer = Raised([&] {
     NSObjectRef inner = Raised([&] { PlatformExceptionThrow(foreign); });
     PlatformExceptionThrow(inner);  // thrown on to the next outer frame
@@ -114,11 +115,11 @@ void Geometry(NSWindowRef window) {
   NSScreenRef screen = NSWindow_screen(window);
   Check("the window lies on a screen", screen != nullptr);
   PlatformRect visible = NSScreen_visibleFrame(screen);
-  Check("GNUstep: the visible frame is the whole screen", visible.x == 0 && visible.y == 0 &&
-                                                             visible.width > 0,
-        Text(visible));
+  Check("GNUstep: the visible frame is the whole screen",
+        visible.x == 0 && visible.y == 0 && visible.width > 0, Text(visible));
   Check("backingScaleFactor is answered",
-        NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("backingScaleFactor")) &&
+        NSObject_respondsToSelector(PlatformAsObject(window),
+                                    PlatformSelector("backingScaleFactor")) &&
             NSWindow_backingScaleFactor(window) == 1.0f);
 }
 
@@ -176,8 +177,8 @@ void Companion() {
   NSExceptionRef e = platform_control::makeException({});
   void* answer = NSException_NewNSExceptionQVR(e);
   Check("a class method added at run time answers, with its argument",
-        NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector(kSelector)) && answer == static_cast<void*>(cls) &&
-            gCompanionArgument == PlatformAsObject(e));
+        NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector(kSelector)) &&
+            answer == static_cast<void*>(cls) && gCompanionArgument == PlatformAsObject(e));
   platform_control::removeClassMethod(cls, kSelector);
   Check("a removed class method no longer answers",
         !NSObject_respondsToSelector(PlatformAsObject(cls), PlatformSelector(kSelector)) &&
@@ -197,8 +198,8 @@ void Strings() {
   CFRelease(s);
 
   platform_control::clearSystemLog();
-  PlatformLog("A %@: %@, Info: %@\n", platform_control::makeString("Name"), platform_control::makeString("why"),
-              nullptr);
+  PlatformLog("A %@: %@, Info: %@\n", platform_control::makeString("Name"),
+              platform_control::makeString("why"), nullptr);
   auto log = platform_control::systemLog();
   Check("NSLog entry with a nil argument", log.size() == 1 && log[0] == "A Name: why, Info: (null)",
         log.empty() ? "" : log[0]);
@@ -215,7 +216,8 @@ void FileManager() {
   CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref);
   CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
   Check("the URL of an FSRef gives back the path",
-        platform_control::stringValue(reinterpret_cast<NSStringRef>(const_cast<__CFString*>(path))) == file);
+        platform_control::stringValue(
+            reinterpret_cast<NSStringRef>(const_cast<__CFString*>(path))) == file);
   CFRelease(path);
 
   FSCatalogInfo info{};
@@ -231,18 +233,18 @@ void FileManager() {
   FSRef rootParent;
   FSGetCatalogInfo(&root, kFSCatInfoNodeID, &info, nullptr, nullptr, &rootParent);
   Check("the root directory has node id 2 and no parent",
-        info.nodeID == fsRtDirID &&
-            FSGetCatalogInfo(&rootParent, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr);
+        info.nodeID == fsRtDirID && FSGetCatalogInfo(&rootParent, kFSCatInfoNone, nullptr, nullptr,
+                                                     nullptr, nullptr) != noErr);
   platform_control::setVolumeRootsAnswerAParent(true);
   FSGetCatalogInfo(&root, kFSCatInfoNodeID, &info, nullptr, nullptr, &rootParent);
-  Check("a root made to answer a parent answers itself",
-        info.nodeID == fsRtDirID && platform_control::pathForFSRef(&rootParent) == std::string("/"));
+  Check(
+      "a root made to answer a parent answers itself",
+      info.nodeID == fsRtDirID && platform_control::pathForFSRef(&rootParent) == std::string("/"));
   platform_control::setVolumeRootsAnswerAParent(false);
 
   CFStringRef leaf = CFURLCopyLastPathComponent(url);
   CFURLRef directory = CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url);
-  CFURLRef missing =
-      CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, directory, leaf, 0);
+  CFURLRef missing = CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, directory, leaf, 0);
   FSRef none;
   unlink(file.c_str());
   Check("a removed file has no FSRef and its old FSRef is invalid",
@@ -256,14 +258,14 @@ void FileManager() {
   rmdir(dir);
 }
 
-
 // Message logs and injected exceptions on real objects: only the seam's sends are
 // logged and raise, GNUstep's own (and the control side's) pass by.
 template <typename Ref>
 std::string LogText(Ref object) {
   std::string text;
   for (const platform_control::Message& m : platform_control::messageLog(object)) {
-    text += (text.empty() ? "" : "; ") + m.selector + (m.arguments.empty() ? "" : " " + m.arguments);
+    text +=
+        (text.empty() ? "" : "; ") + m.selector + (m.arguments.empty() ? "" : " " + m.arguments);
   }
   return text;
 }
@@ -288,7 +290,8 @@ void Injection(NSWindowRef window) {
         platform_control::exceptionReason(byOthers));
   NSObjectRef fired = Raised([&] { NSWindow_frame(window); });
   Check("it fires inside the seam's send, with the name and reason armed",
-        platform_control::exceptionName(fired) == "Armed" && platform_control::exceptionReason(fired) == "at frame");
+        platform_control::exceptionName(fired) == "Armed" &&
+            platform_control::exceptionReason(fired) == "at frame");
   Check("and once only", Raised([&] { NSWindow_frame(window); }) == nullptr);
 
   platform_control::raiseOnSend(nullptr, "isZoomed", {RaiseKind::Foreign, "", "", {}}, 2);
@@ -305,8 +308,10 @@ void Injection(NSWindowRef window) {
   Check("the record of sends holds a class object that received one",
         url != nullptr && urlSenders.size() == 1 &&
             NSObject_respondsToSelector(urlSenders[0], PlatformSelector("fileURLWithPath:")) != 0 &&
-            NSObject_respondsToSelector(PlatformAsObject(url), PlatformSelector("fileURLWithPath:")) == 0);
-  platform_control::raiseOnSend(nullptr, "fileURLWithPath:", {RaiseKind::NSException, "Armed", "at fileURLWithPath:", {}});
+            NSObject_respondsToSelector(PlatformAsObject(url),
+                                        PlatformSelector("fileURLWithPath:")) == 0);
+  platform_control::raiseOnSend(
+      nullptr, "fileURLWithPath:", {RaiseKind::NSException, "Armed", "at fileURLWithPath:", {}});
   NSObjectRef atClass = Raised([&] { NSURL_fileURLWithPath(path); });
   Check("a raise for any receiver fires at a send to a class object, and the send is recorded",
         platform_control::exceptionReason(atClass) == "at fileURLWithPath:" &&
@@ -316,7 +321,8 @@ void Injection(NSWindowRef window) {
   NSObjectRef atMade = Raised([&] { NSObject_autorelease(seamMade); });
   const std::vector<NSObjectRef> autoreleased = platform_control::receiversOf("autorelease");
   Check("and at a send to an object the seam made, recorded with its receiver",
-        platform_control::isForeignObject(atMade) && !autoreleased.empty() && autoreleased.back() == seamMade);
+        platform_control::isForeignObject(atMade) && !autoreleased.empty() &&
+            autoreleased.back() == seamMade);
   Check("a fired raise for any receiver fires no more",
         Raised([&] { NSObject_autorelease(NSObject_retain(seamMade)); }) == nullptr);
   platform_control::clearInjections();
@@ -328,17 +334,21 @@ void Injection(NSWindowRef window) {
   Check("a message GNUstep lacks is logged with its argument",
         LogText(window) == "setStyleMask: 15", LogText(window));
   Check("and its exception names the window's own class, not the watching one",
-        platform_control::exceptionReason(unrecognised) == "NSWindow(instance) does not recognize setStyleMask:",
+        platform_control::exceptionReason(unrecognised) ==
+            "NSWindow(instance) does not recognize setStyleMask:",
         platform_control::exceptionReason(unrecognised));
-  platform_control::raiseOnSend(window, "setStyleMask:", {RaiseKind::Subclass, "Sub", "at setStyleMask:", {}});
+  platform_control::raiseOnSend(
+      window, "setStyleMask:", {RaiseKind::Subclass, "Sub", "at setStyleMask:", {}});
   NSObjectRef injected = Raised([&] { NSWindow_setStyleMask(window, 15); });
   Check("an armed raise fires at a message GNUstep lacks, before its own exception",
         platform_control::exceptionReason(injected) == "at setStyleMask:");
   Check("a watched window still answers NO for a message it lacks",
-        NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("setStyleMask:")) == 0);
+        NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("setStyleMask:")) ==
+            0);
 
   NSStringRef string = platform_control::makeString("not made to be watched");
-  platform_control::raiseOnSend(string, "autorelease", {RaiseKind::NSException, "Armed", "at autorelease", {}});
+  platform_control::raiseOnSend(string, "autorelease",
+                                {RaiseKind::NSException, "Armed", "at autorelease", {}});
   NSObjectRef atString = Raised([&] { NSObject_autorelease(PlatformAsObject(string)); });
   Check("a raise armed on an object the control side did not make fires too",
         platform_control::exceptionReason(atString) == "at autorelease" &&
@@ -351,7 +361,8 @@ void Injection(NSWindowRef window) {
   platform_control::drainAutoreleasePool();
   NSWindowRef next = platform_control::makeWindow(config);
   Check("a raise armed on a window that is gone does not reach a later one",
-        Raised([&] { NSWindow_styleMask(next); }) == nullptr && LogText(next) == "styleMask", LogText(next));
+        Raised([&] { NSWindow_styleMask(next); }) == nullptr && LogText(next) == "styleMask",
+        LogText(next));
   platform_control::destroyWindow(next);
   platform_control::clearInjections();
 }

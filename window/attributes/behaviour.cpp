@@ -30,8 +30,8 @@ char GetSetting(REALwindow window) {
 template <BackedAttribute A>
 void SetSetting(REALwindow window, char value) {
   GuardedWindowCall(window, [value](NSWindowRef nsWindow) {
-    const PlatformBOOL argument = kSettings[A].inverted ? (value == 0 ? 1 : 0)
-                                                        : static_cast<PlatformBOOL>(value);
+    const PlatformBOOL argument =
+        kSettings[A].inverted ? (value == 0 ? 1 : 0) : static_cast<PlatformBOOL>(value);
     kSettings[A].set(nsWindow, argument);
   });
 }
@@ -46,7 +46,11 @@ char getkWindowToolbarButtonAttribute(REALwindow w) { return GetSetting<kToolbar
 void setkWindowToolbarButtonAttribute(REALwindow w, char v) { SetSetting<kToolbarButton>(w, v); }
 char getkWindowNoShadowAttribute(REALwindow w) { return GetSetting<kNoShadow>(w); }
 void setkWindowNoShadowAttribute(REALwindow w, char v) { SetSetting<kNoShadow>(w, v); }
-char getkWindowCanBeVisibleWithoutLoginAttribute(REALwindow w) { return GetSetting<kVisibleWithoutLogin>(w); }
-void setkWindowCanBeVisibleWithoutLoginAttribute(REALwindow w, char v) { SetSetting<kVisibleWithoutLogin>(w, v); }
+char getkWindowCanBeVisibleWithoutLoginAttribute(REALwindow w) {
+  return GetSetting<kVisibleWithoutLogin>(w);
+}
+void setkWindowCanBeVisibleWithoutLoginAttribute(REALwindow w, char v) {
+  SetSetting<kVisibleWithoutLogin>(w, v);
+}
 
 }  // extern "C"

@@ -63,7 +63,11 @@ char getkWindowCollapseBoxAttribute(REALwindow w) { return GetAttribute<kCollaps
 void setkWindowCollapseBoxAttribute(REALwindow w, char v) { SetAttribute<kCollapseBox>(w, v); }
 char getkWindowCloseBoxAttribute(REALwindow w) { return GetAttribute<kCloseBox>(w); }
 void setkWindowCloseBoxAttribute(REALwindow w, char v) { SetAttribute<kCloseBox>(w, v); }
-char getkWindowUnifiedTitleAndToolbarAttribute(REALwindow w) { return GetAttribute<kUnifiedTitle>(w); }
-void setkWindowUnifiedTitleAndToolbarAttribute(REALwindow w, char v) { SetAttribute<kUnifiedTitle>(w, v); }
+char getkWindowUnifiedTitleAndToolbarAttribute(REALwindow w) {
+  return GetAttribute<kUnifiedTitle>(w);
+}
+void setkWindowUnifiedTitleAndToolbarAttribute(REALwindow w, char v) {
+  SetAttribute<kUnifiedTitle>(w, v);
+}
 
 }  // extern "C"

@@ -15,7 +15,8 @@ float AlphaForTransparency(int32_t value) {
 }
 
 void SendAlpha(REALwindow window, float alpha) {
-  GuardedWindowCall<InitAt::Lookup>(window, [alpha](NSWindowRef nsWindow) { NSWindow_setAlphaValue(nsWindow, alpha); });
+  GuardedWindowCall<InitAt::Lookup>(
+      window, [alpha](NSWindowRef nsWindow) { NSWindow_setAlphaValue(nsWindow, alpha); });
 }
 
 }  // namespace
@@ -23,7 +24,8 @@ void SendAlpha(REALwindow window, float alpha) {
 extern "C" {
 
 float rbGetWindowAlpha(REALwindow window) {
-  return GuardedWindowResult<InitAt::Lookup>(window, 0.0f, [](NSWindowRef nsWindow) { return NSWindow_alphaValue(nsWindow); });
+  return GuardedWindowResult<InitAt::Lookup>(
+      window, 0.0f, [](NSWindowRef nsWindow) { return NSWindow_alphaValue(nsWindow); });
 }
 
 void rbSetWindowAlpha(REALwindow window, float value) { SendAlpha(window, value); }
@@ -36,7 +38,8 @@ char SetWinTrans(REALwindow window, int32_t value) {
 void ClearTransparency(REALwindow window) { SendAlpha(window, 1.0f); }
 
 int32_t MakeWindowTrans(REALwindow window) {
-  GuardedWindowCall<InitAt::Lookup>(window, [](NSWindowRef nsWindow) { NSWindow_setOpaque(nsWindow, 0); });
+  GuardedWindowCall<InitAt::Lookup>(window,
+                                    [](NSWindowRef nsWindow) { NSWindow_setOpaque(nsWindow, 0); });
   return 1;
 }
 

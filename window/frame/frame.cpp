@@ -54,7 +54,9 @@ void rbConstrainWindowToScreen(REALwindow window, char animate) {
 double rbHIWindowGetBackingScaleFactor(REALwindow window) {
   return GuardedWindowResult(window, 1.0, [](NSWindowRef nsWindow) -> double {
     if (nsWindow == nullptr) return 1.0;
-    if (!NSObject_respondsToSelector(PlatformAsObject(nsWindow), PlatformSelector("backingScaleFactor"))) return 1.0;
+    if (!NSObject_respondsToSelector(PlatformAsObject(nsWindow),
+                                     PlatformSelector("backingScaleFactor")))
+      return 1.0;
     return static_cast<double>(NSWindow_backingScaleFactor(nsWindow));
   });
 }

@@ -23,11 +23,13 @@ void RBSetWindowProxy1(REALwindow window, REALfolderItem value) {
 
 // A window that represents no file (an empty filename) answers null.
 REALfolderItem RBGetWindowProxy1(REALwindow window) {
-  return GuardedWindowResult(window, REALfolderItem{nullptr}, [](NSWindowRef nsWindow) -> REALfolderItem {
-    NSStringRef path = NSWindow_representedFilename(nsWindow);
-    const bool representsFile = path != nullptr && CFStringGetLength(PlatformCFString(path)) > 0;
-    return representsFile ? NSStringRBFile(path) : nullptr;
-  });
+  return GuardedWindowResult(window, REALfolderItem{nullptr},
+                             [](NSWindowRef nsWindow) -> REALfolderItem {
+                               NSStringRef path = NSWindow_representedFilename(nsWindow);
+                               const bool representsFile =
+                                   path != nullptr && CFStringGetLength(PlatformCFString(path)) > 0;
+                               return representsFile ? NSStringRBFile(path) : nullptr;
+                             });
 }
 
 void RBSetWindowProxy2(REALwindow, REALstring, REALstring) {}

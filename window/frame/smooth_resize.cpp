@@ -17,10 +17,12 @@ void SmoothResize(REALwindow window, int32_t width, int32_t height, Anchor ancho
     PlatformRect next{content.x, top - h, w, h};
     if (anchor == Anchor::Centre) {
       const float grow = w - content.width;
-      next.x = static_cast<float>(static_cast<double>(content.x) + static_cast<double>(grow) * -0.5);
+      next.x =
+          static_cast<float>(static_cast<double>(content.x) + static_cast<double>(grow) * -0.5);
       if (next.y < 0.0f) next.y = 0.0f;
     }
-    NSWindow_setFrame_display_animate(nsWindow, NSWindow_frameRectForContentRect(nsWindow, next), 1, 1);
+    NSWindow_setFrame_display_animate(nsWindow, NSWindow_frameRectForContentRect(nsWindow, next), 1,
+                                      1);
   });
 }
 

@@ -51,11 +51,14 @@ void RBSetWindowIsIconic(REALwindow window, char value) { SetWindowCollapse(wind
 
 char GetWindowCollapsable(REALwindow window) {
   return GuardedWindowResult(window, char{0}, [](NSWindowRef nsWindow) {
-    return static_cast<char>((NSWindow_styleMask(nsWindow) & kPlatformStyleMaskMiniaturizable) != 0 ? 1 : 0);
+    return static_cast<char>(
+        (NSWindow_styleMask(nsWindow) & kPlatformStyleMaskMiniaturizable) != 0 ? 1 : 0);
   });
 }
 
-char RBGetWindowModified(REALwindow window) { return GuardedBool<NSWindow_isDocumentEdited>(window); }
+char RBGetWindowModified(REALwindow window) {
+  return GuardedBool<NSWindow_isDocumentEdited>(window);
+}
 
 void RBSetWindowModified(REALwindow window, char value) {
   GuardedWindowCall(window, [&](NSWindowRef nsWindow) {

@@ -15,25 +15,25 @@
 MACOS_CLASS(NSResponder, NSObject)
 @end
 
-MACOS_CLASS(NSScreen, NSObject)
-- (NSRect)visibleFrame;
+        MACOS_CLASS(NSScreen, NSObject) -
+    (NSRect)visibleFrame;
 @end
 
-MACOS_CLASS(NSToolbar, NSObject)
-- (BOOL)isVisible;
+        MACOS_CLASS(NSToolbar, NSObject) -
+    (BOOL)isVisible;
 - (void)setVisible:(BOOL)shown;
 @end
 
-MACOS_CLASS(NSMenu, NSObject)
-- (CGFloat)menuBarHeight;
+        MACOS_CLASS(NSMenu, NSObject) -
+    (CGFloat)menuBarHeight;
 @end
 
-MACOS_CLASS(NSApplication, NSResponder)
-- (NSMenu*)mainMenu;
+        MACOS_CLASS(NSApplication, NSResponder) -
+    (NSMenu*)mainMenu;
 @end
 
-MACOS_CLASS(NSWindow, NSResponder)
-- (NSRect)frame;
+        MACOS_CLASS(NSWindow, NSResponder) -
+    (NSRect)frame;
 - (void)setFrame:(NSRect)frameRect display:(BOOL)flag;
 - (void)setFrame:(NSRect)frameRect display:(BOOL)displayFlag animate:(BOOL)animateFlag;
 - (NSRect)contentRectForFrameRect:(NSRect)frameRect;
@@ -64,11 +64,10 @@ MACOS_CLASS(NSWindow, NSResponder)
 - (void)setAlphaValue:(CGFloat)windowAlpha;
 - (void)setOpaque:(BOOL)isOpaque;
 @end
-
 #if defined(__cplusplus)
-extern "C" {
+    extern "C" {
 #endif
-extern NSApplication* NSApp;
+  extern NSApplication* NSApp;
 #if defined(__cplusplus)
 }
 #endif

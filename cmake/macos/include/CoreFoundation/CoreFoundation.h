@@ -54,8 +54,7 @@ CFIndex CFStringGetLength(CFStringRef theString);
 void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer);
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef allocator, CFURLRef url,
-                                               CFStringRef pathComponent,
-                                               Boolean isDirectory);
+                                               CFStringRef pathComponent, Boolean isDirectory);
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef allocator, CFURLRef url);
 CFStringRef CFURLCopyLastPathComponent(CFURLRef url);
 CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pathStyle);

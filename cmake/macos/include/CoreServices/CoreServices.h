@@ -70,9 +70,8 @@ struct FSCatalogInfo {
 typedef struct FSCatalogInfo FSCatalogInfo;
 #pragma pack(pop)
 
-OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo,
-                       FSCatalogInfo* catalogInfo, HFSUniStr255* outName, FSSpec* fsSpec,
-                       FSRef* parentRef);
+OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
+                       HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
 
 #if defined(__cplusplus)
 }

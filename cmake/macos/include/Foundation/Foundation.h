@@ -10,8 +10,12 @@
 #pragma once
 
 #if defined(MACOS_DECLARATIONS_CHECK)
-#define MACOS_CLASS(name, super) @protocol name##Declared
-#define MACOS_CLASS_ROOT(name) @protocol name##Declared
+#define MACOS_CLASS(name, super) \
+  @protocol name                 \
+  ##Declared
+#define MACOS_CLASS_ROOT(name) \
+  @protocol name               \
+  ##Declared
 #else
 #include <stdarg.h>
 
@@ -19,7 +23,10 @@
 #include <objc/runtime.h>
 
 #define MACOS_CLASS(name, super) @interface name : super
-#define MACOS_CLASS_ROOT(name) @interface name { Class isa; }
+#define MACOS_CLASS_ROOT(name) \
+  @interface name {            \
+    Class isa;                 \
+  }
 
 typedef float CGFloat;  // 32-bit Intel
 typedef int NSInteger;
@@ -63,30 +70,28 @@ MACOS_CLASS_ROOT(NSObject)
 - (BOOL)isKindOfClass:(Class)aClass;
 @end
 
-MACOS_CLASS(NSString, NSObject)
-+ (id)stringWithUTF8String:(const char*)nullTerminatedCString;
+        MACOS_CLASS(NSString, NSObject) +
+    (id)stringWithUTF8String : (const char*)nullTerminatedCString;
 - (id)initWithBytes:(const void*)bytes length:(NSUInteger)len encoding:(NSStringEncoding)encoding;
 - (id)initWithFormat:(NSString*)format arguments:(va_list)argList;
 - (const char*)UTF8String;
 @end
 
-MACOS_CLASS(NSDictionary, NSObject)
-@end
+        MACOS_CLASS(NSDictionary, NSObject) @end
 
-MACOS_CLASS(NSException, NSObject)
-- (NSString*)name;
+    MACOS_CLASS(NSException, NSObject) -
+    (NSString*)name;
 - (NSString*)reason;
 - (NSDictionary*)userInfo;
 @end
 
-MACOS_CLASS(NSURL, NSObject)
-+ (id)fileURLWithPath:(NSString*)path;
+        MACOS_CLASS(NSURL, NSObject) +
+    (id)fileURLWithPath : (NSString*)path;
 @end
-
 #if defined(__cplusplus)
-extern "C" {
+    extern "C" {
 #endif
-void NSLog(NSString* format, ...);
+  void NSLog(NSString * format, ...);
 #if defined(__cplusplus)
 }
 #endif
