@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++-multilib valgrind clang libclang-rt-14-dev
-  llvm libc++-14-dev libc++abi-14-dev
+  llvm libc++-14-dev libc++abi-14-dev clang-format
   libgtest-dev:i386 libgmock-dev:i386 libffi-dev:i386 libicu-dev:i386
   libbenchmark-dev:i386 libc6-dbg:i386 nlohmann-json3-dev python3
 )

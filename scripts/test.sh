@@ -5,6 +5,7 @@
 #   1. setup, the -Werror build in build/ and its ctest run;
 #   1b. every unit of the Mac plugin compiled for i386 macOS and its Mach-O
 #      objects checked (scripts/macho-check.sh);
+#   1c. every source formatted as .clang-format says (scripts/format.sh --check);
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan/);
 #   3. the host-level test programs once under valgrind memcheck;
@@ -53,6 +54,11 @@ end_stage "build and tests"
 begin_stage "mach-o i386 check"
 bash "$root/scripts/macho-check.sh"
 end_stage "mach-o i386 check"
+
+# ---- 1c. format ---------------------------------------------------------------
+begin_stage "format check"
+bash "$root/scripts/format.sh" --check
+end_stage "format check"
 
 # ---- 2. sanitizers ------------------------------------------------------------
 # LeakSanitizer works for i386 here. What start-up hands to the host stays
