@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
     for (const Path& path : kPaths) {
       if (std::strcmp(path.name, argv[2]) == 0) {
         RunCounted(path, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+        std::filesystem::remove_all(TheRig().directory);
         return 0;
       }
     }
