@@ -137,19 +137,25 @@ bool FromSeam(id self, SEL selector) {
   return true;
 }
 
-// Records the message and answers the object to raise now, or nil. Injections for
-// any receiver are the lookup's (AnyReceiverRaise).
-id Receive(id self, SEL selector, const char* arguments) {
-  const char* name = sel_getName(selector);
-  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments});
+// The injection armed on target (nil: any receiver) for the selector that is due at
+// this send, taken off the list; nil when none is.
+id TakeDueInjection(id target, const char* name) {
   for (auto it = gInjections->begin(); it != gInjections->end(); ++it) {
-    if (it->target != self || it->selector != name) continue;
+    if (it->target != target || it->selector != name) continue;
     if (--it->remaining > 0) continue;
     id raised = it->raised;
     gInjections->erase(it);
     return [raised autorelease];
   }
   return nil;
+}
+
+// Records the message and answers the object to raise now, or nil. Injections for
+// any receiver are the lookup's (AnyReceiverRaise).
+id Receive(id self, SEL selector, const char* arguments) {
+  const char* name = sel_getName(selector);
+  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments});
+  return TakeDueInjection(self, name);
 }
 
 [[noreturn]] void Raise(id object) {
@@ -160,15 +166,7 @@ id Receive(id self, SEL selector, const char* arguments) {
 // The object to raise at this send for an injection armed for any receiver, or nil.
 id AnyReceiverRaise(SEL selector) {
   if (gInjections->empty()) return nil;
-  const char* name = sel_getName(selector);
-  for (auto it = gInjections->begin(); it != gInjections->end(); ++it) {
-    if (it->target != nil || it->selector != name) continue;
-    if (--it->remaining > 0) continue;
-    id raised = it->raised;
-    gInjections->erase(it);
-    return [raised autorelease];
-  }
-  return nil;
+  return TakeDueInjection(nil, sel_getName(selector));
 }
 
 // Answered by the lookup in place of the method: takes none of the send's
