@@ -150,11 +150,13 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-// AddressSanitizer's bookkeeping per allocation, cut to what a report needs: a
-// short quarantine (freed blocks are still poisoned for the next several inputs)
-// and allocation stacks of 12 frames.
+// AddressSanitizer's bookkeeping per allocation, cut down: a short quarantine
+// (freed blocks stay poisoned for the next several inputs) and no allocation
+// stacks, which cost a quarter of the run. A report still shows where the bad
+// access was; fuzz/reproduce-script.sh runs the input through the sanitizer
+// build's hostsim for where the block was allocated and freed.
 extern "C" const char* __asan_default_options() {
-  return "quarantine_size_mb=16:malloc_context_size=12";
+  return "quarantine_size_mb=16:malloc_context_size=0";
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for a bounded time, starting from its seed
-# corpus in fuzz/corpus/<target>/. New inputs go to fuzz/out/corpus/<target>/ (kept
+# corpus in fuzz/corpus/<target>/ with its dictionary, flags and extra seeds
+# (fuzz/target-args.sh). New inputs go to fuzz/out/corpus/<target>/ (kept
 # between runs, not committed); crashes to fuzz/out/artifacts/. Fails when any
 # target finds a crash, a leak, a sanitizer report or a timeout.
 #

@@ -44,10 +44,35 @@ FILE* gCrashOut = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Host strings made for a call's arguments; each goes back to the host when the
+// call is over, or when the statement ends early. Lives outside the call's
+// exception frame.
+struct HeldStrings {
+  explicit HeldStrings(Host& host) : host(host) {}
+  ~HeldStrings() { release(); }
+  HeldStrings(const HeldStrings&) = delete;
+  HeldStrings& operator=(const HeldStrings&) = delete;
+  void release() {
+    for (HostString* string : held) host.objects().unlock(string);
+    held.clear();
+  }
+  Host& host;
+  std::vector<HostString*> held;
+};
+
+}  // namespace
+
 class ScriptRunner::Interpreter {
  public:
   Interpreter(Host& host, const MethodTable& methods, FILE* out, FILE* err, std::string base)
-      : host_(host), methods_(methods), out_(out), err_(err), base_(std::move(base)) {
+      : host_(host),
+        methods_(methods),
+        out_(out),
+        err_(err),
+        base_(std::move(base)),
+        liveAtStart_(host.objects().liveCount()) {
     host_.setRaiseListener(&Interpreter::Raised, this);
   }
 
@@ -65,6 +90,16 @@ class ScriptRunner::Interpreter {
     if (companionChanged_) {
       RemoveCompanion();
       InstallCompanion(host_.options().companion);
+    }
+    // What the script made and gave back is gone; more objects than before mean a
+    // reference that no one gives back.
+    size_t live = host_.objects().liveCount();
+    if (live > liveAtStart_) {
+      std::fprintf(err_,
+                   "hostsim: warning: %s%s%zu host object%s left alive when the script ended\n",
+                   where_.c_str(), where_.empty() ? "" : " ", live - liveAtStart_,
+                   live - liveAtStart_ == 1 ? "" : "s");
+      std::fflush(err_);
     }
   }
 
@@ -331,13 +366,15 @@ class ScriptRunner::Interpreter {
     }
     std::vector<CallValue> values;
     if (window != nullptr) values.push_back(CallValue{.pointer = AsHandle(window)});
-    std::vector<HostString*> strings;
+    // The host strings made for the arguments, given back however the call ends:
+    // a later argument that fails, a call that cannot be made, a crash.
+    HeldStrings strings(host_);
     for (size_t i = 0; i < parameters.size(); ++i) {
-      values.push_back(argument(entry, parameters[i], i, arguments[i], &strings));
+      values.push_back(argument(entry, parameters[i], i, arguments[i], &strings.held));
     }
     CallValue result;
     call(entry, *callable, values, &result);
-    for (HostString* string : strings) host_.objects().unlock(string);
+    strings.release();
     ValueType type = callable->signature.result;
     return script::IsObjectType(type) ? objectValue(result.pointer)
                                       : script::ScalarValue(type, result);
@@ -453,6 +490,7 @@ class ScriptRunner::Interpreter {
   std::vector<ArmedRaise> raises_;  // in the order the script armed them
   int line_ = 0;                    // the line running
   std::string where_;               // "NAME:" for messages, or "" for a script without a name
+  size_t liveAtStart_;              // host objects alive before the script
 };
 
 namespace {

@@ -110,8 +110,8 @@ Expr ParseExpr(Cursor& cursor, int depth) {
     return expr;
   }
   if (first.kind != Token::Kind::Word) Fail("expected a value, found " + Shown(first));
-  std::string lower = Lower(first.text);
-  if (lower == "true" || lower == "false" || lower == "nil") {
+  if (EqualsLower(first.text, "true") || EqualsLower(first.text, "false") ||
+      EqualsLower(first.text, "nil")) {
     expr.literal = cursor.take();
     return expr;
   }
@@ -317,9 +317,8 @@ Statement ParseStatement(const std::string& line) {
   if (first.kind != Token::Kind::Word) Fail("unknown statement starting with " + Shown(first));
   if (cursor.peek(1).kind == Token::Kind::Punct && cursor.peek(1).text == ".")
     return ParseMember(cursor);
-  std::string keyword = Lower(first.text);
   for (const StatementWord& each : kStatementWords) {
-    if (keyword == each.word) {
+    if (EqualsLower(first.text, each.word)) {
       cursor.take();
       return each.parse(cursor);
     }

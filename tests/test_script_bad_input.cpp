@@ -1,7 +1,8 @@
 // hostsim run with scripts that a parser or an interpreter gets wrong easily: calls
 // nested far deeper than any program writes them, and raises that never fire. Each
 // case ends by itself with its status; what it prints on standard error begins
-// with "hostsim", names the script file and says why.
+// with "hostsim", names the script file and says why. Host objects a script
+// leaves alive are a warning, which none of these may give.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -139,6 +140,23 @@ const std::vector<BadInputCase>& Cases() {
        {"hostsim: ", "SCRIPT:2:", "unknown statement",
         "hostsim: warning: ", "SCRIPT:1:", "never fired"},
        {}},
+
+      // A host string made for an argument goes back when a later argument fails.
+      {"StringThenUnknownName",
+       "window w\nw.SetWindowProxyIconQVR(\"TEXT\", nosuch)\n",
+       2,
+       {"hostsim: ", "SCRIPT:2:", "unknown method, variable or folder 'nosuch'"},
+       {"left alive"}},
+      {"StringThenWrongType",
+       "window w\nw.SetWindowProxyIconQVR(\"TEXT\", 1)\n",
+       2,
+       {"hostsim: ", "SCRIPT:2:", "argument 2 of SetWindowProxyIconQVR must be"},
+       {"left alive"}},
+      {"StringThenFailingNestedCall",
+       "window w\nw.SetWindowProxyIconQVR(\"TEXT\", w.NoSuchQVR)\n",
+       2,
+       {"hostsim: ", "SCRIPT:2:", "unknown method or property 'NoSuchQVR'"},
+       {"left alive"}},
   };
   return cases;
 }
