@@ -22,15 +22,11 @@
 //  - once the runner has given back what the script held and the host has given
 //    back the exceptions it raised, no host object is left alive and no reference
 //    was given back twice.
-// The hostsim script reader and interpreter with random scripts, against the
-// system registered in-process by REALPluginMain (module route) and the simulated
-// host, with the companion part answering.
 //
-// Checked on every input, besides the sanitizers:
-//  - the run answers one of its documented statuses (0, 2 or 3);
-//  - once the runner has given back what the script held and the host has given
-//    back the exceptions it raised, no host object is left alive and no reference
-//    was given back twice.
+// With FUZZ_SCRIPT_REACH=FILE (and FUZZ_SCRIPT_SEEDS=DIR:DIR..., the seed folders),
+// the declaration of every registered function that an input which is no seed
+// called is written to FILE at exit: the reach of every generated input the run
+// executed, not only of those it kept (fuzz/script-reach.sh --during).
 #include <stdio.h>
 #include <unistd.h>
 
@@ -39,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -91,8 +88,37 @@ void ResetStandIn() {
   hostsim::InstallCompanion(hostsim::HostOptions::Companion::On);
 }
 
-int RunScript(const std::string& script) {
+// The reach record: the seeds' texts, and the declarations that other inputs called.
+std::set<std::string>* gSeedTexts = nullptr;
+std::set<std::string>* gReached = nullptr;
+std::string gReachFile;
+
+void ReadSeeds(const std::string& folders) {
+  gSeedTexts = new std::set<std::string>;
+  std::istringstream list(folders);
+  for (std::string folder; std::getline(list, folder, ':');) {
+    if (folder.empty() || !std::filesystem::is_directory(folder)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      gSeedTexts->insert(text.str());
+    }
+  }
+}
+
+void WriteReach() {
+  std::ofstream out(gReachFile);
+  for (const std::string& declaration : *gReached) out << declaration << "\n";
+}
+
+int RunScript(const std::string& script, bool recordReach = false) {
   hostsim::ScriptRunner runner(*gHost, *gMethods, gSink, gSink, gDirectory);
+  if (recordReach && gReached != nullptr && gSeedTexts->count(script) == 0) {
+    runner.setCallHook(
+        [](const hostsim::HostCallable& callable) { gReached->insert(callable.declaration); });
+  }
   return runner.run(script);
 }
 
@@ -189,13 +215,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   gHost->clearEvents();
   ResetStandIn();
+  if (const char* path = std::getenv("FUZZ_SCRIPT_REACH")) {
+    gReachFile = path;
+    const char* seeds = std::getenv("FUZZ_SCRIPT_SEEDS");
+    ReadSeeds(seeds != nullptr ? seeds : "");
+    gReached = new std::set<std::string>;
+    std::atexit(WriteReach);
+  }
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
   const size_t overReleases = gHost->objects().overReleases();
-  int status = RunScript(script);
+  int status = RunScript(script, true);
   if (status != 0 && status != 2 && status != 3)
     Fail("the run answered an undocumented status", script);
   gHost->releaseRaisedExceptions();

@@ -46,6 +46,11 @@ class ScriptRunner {
   // hook, when given, sees each line before it runs.
   int run(const std::string& script, const std::string& name = "", const LineHook& hook = {});
 
+  // Called with each registered function a statement calls, just before the call
+  // (once its arguments are made): what a run of scripts reaches.
+  using CallHook = std::function<void(const HostCallable& callable)>;
+  void setCallHook(CallHook hook);
+
   const MethodTable& methods() const { return *methods_; }
 
   // "crash: uncaught foreign exception in METHOD" for a foreign object, the

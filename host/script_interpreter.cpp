@@ -103,6 +103,8 @@ class ScriptRunner::Interpreter {
     }
   }
 
+  void setCallHook(ScriptRunner::CallHook hook) { callHook_ = std::move(hook); }
+
   int run(const std::string& script, const std::string& name, const ScriptRunner::LineHook& hook) {
     where_ = name.empty() ? "" : name + ":";
     int status = runLines(script, hook);
@@ -423,6 +425,7 @@ class ScriptRunner::Interpreter {
     if (!prepared.prepare(callable.function, callable.signature, values, &error))
       Fail(entry.name + ": " + error);
     CallContext context{&prepared, result};
+    if (callHook_) callHook_(callable);
     gMethodInCall = entry.name.c_str();
     gCrashOut = out_;
     NSObjectRef raised = PlatformExceptionTry(&Interpreter::CallBody, &context);
@@ -481,6 +484,7 @@ class ScriptRunner::Interpreter {
   std::map<std::string, int32_t> variables_;  // made by byref arguments
   std::vector<void*> owned_;
   bool companionChanged_ = false;
+  ScriptRunner::CallHook callHook_;
 
   struct ArmedRaise {
     int line;
@@ -533,6 +537,8 @@ ScriptRunner::ScriptRunner(Host& host, const MethodTable& methods, FILE* out, FI
           std::make_unique<Interpreter>(host, methods, out, err, std::move(baseDirectory))) {}
 
 ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::setCallHook(CallHook hook) { interpreter_->setCallHook(std::move(hook)); }
 
 int ScriptRunner::run(const std::string& script, const std::string& name, const LineHook& hook) {
   return interpreter_->run(script, name, hook);

@@ -378,6 +378,28 @@ TEST(ScriptRunner, GivesBackEveryHostObject) {
   std::fclose(out);
 }
 
+// The call hook sees each registered function a statement calls, in order, and none
+// whose call could not be made (an argument of the wrong type).
+TEST(ScriptRunner, CallHookSeesEachCallMade) {
+  PluginUnderHost plugin(testing_plugin::OptionsFor(kModuleRoute));
+  ASSERT_TRUE(plugin.loaded());
+  FILE* out = Discard();
+  std::vector<std::string> called;
+  {
+    hostsim::ScriptRunner runner(plugin.host(), out, out, "/");
+    runner.setCallHook(
+        [&](const hostsim::HostCallable& callable) { called.push_back(callable.declaration); });
+    EXPECT_EQ(runner.run("window w\nprint w.IsResizableQVR\nw.IsResizableQVR = False\n"
+                         "print MenuBarHeightQVR\nw.SmoothResizeQVR(1, \"2\")\n"),
+              2);
+  }
+  EXPECT_EQ(called, (std::vector<std::string>{
+                        "IsResizableQVR(extends ref as window) as Boolean",
+                        "IsResizableQVR(extends ref as window, assigns value as Boolean)",
+                        "MenuBarHeightQVR as integer"}));
+  std::fclose(out);
+}
+
 // ---- Declarations the host cannot read ----
 
 extern "C" int32_t Twice(int32_t value) { return 2 * value; }
