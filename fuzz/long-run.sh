@@ -18,12 +18,7 @@ long="$root/fuzz/out/long"
 bash "$root/fuzz/build.sh" "$@" >/dev/null
 . "$root/fuzz/target-args.sh"
 
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  targets=()
-  for source in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
-fi
+target_list "$@"
 
 mkdir -p "$long/artifacts"
 echo "# $(date -u +%FT%TZ) runs=$runs seconds=$seconds ${targets[*]}" >>"$long/summary.txt"

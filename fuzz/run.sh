@@ -16,12 +16,7 @@ out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 bash "$root/fuzz/build.sh" "$@" >/dev/null
 . "$root/fuzz/target-args.sh"
 
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  targets=()
-  for source in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
-fi
+target_list "$@"
 
 mkdir -p "$root/fuzz/out/artifacts"
 failed=()

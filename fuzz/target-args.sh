@@ -22,3 +22,13 @@ target_args() {
     target_seeds+=("$out/seeds/$name")
   fi
 }
+
+# target_list [NAME...] sets targets: the names given, or every target
+# (fuzz/fuzz_*.cpp).
+target_list() {
+  local source
+  targets=("$@")
+  if [ $# -eq 0 ]; then
+    for source in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+  fi
+}
