@@ -25,6 +25,22 @@ bash "$root/fuzz/build.sh" fuzz_script >/dev/null
 . "$root/fuzz/target-args.sh"
 target_args fuzz_script
 
+# report WHAT KEY FILE: the registered functions ($work/functions.txt: symbol, tab,
+# declaration) whose KEY (symbol or declaration) is a line of FILE, counted, and
+# the others listed.
+report() {
+  local what=$1 key=$2 file=$3 symbol declaration reached=0 missing=()
+  while IFS=$'\t' read -r symbol declaration; do
+    if grep -qxF "${!key}" "$file"; then
+      reached=$((reached + 1))
+    else
+      missing+=("$declaration ($symbol)")
+    fi
+  done <"$work/functions.txt"
+  echo "registered functions $what: $reached of $(wc -l <"$work/functions.txt")"
+  for each in "${missing[@]}"; do echo "  not reached: $each"; done
+}
+
 if [ "${1:-}" = "--during" ]; then
   seconds=${2:?--during takes a number of seconds}
   mkdir "$work/corpus"
@@ -35,19 +51,8 @@ if [ "${1:-}" = "--during" ]; then
     >"$work/run.log" 2>&1
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/run.log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/run.log" | tail -1)
-  reached=0
-  missing=()
-  while IFS=$'\t' read -r symbol declaration; do
-    if grep -qxF "$declaration" "$work/reached.txt"; then
-      reached=$((reached + 1))
-    else
-      missing+=("$declaration ($symbol)")
-    fi
-  done <"$work/functions.txt"
-  registered=$(wc -l <"$work/functions.txt")
   echo "$seconds s from the seeds: $runs inputs run, $rate execs/s"
-  echo "registered functions called by generated inputs: $reached of $registered"
-  for each in "${missing[@]}"; do echo "  not reached: $each"; done
+  report "called by generated inputs" declaration "$work/reached.txt"
   exit 0
 fi
 
@@ -75,17 +80,5 @@ FUZZ_SCRIPT_FUNCTIONS="$work/functions.txt" "$out/fuzz_script" -runs=0 -print_co
 sed -n 's/^COVERED_FUNC: hits: [1-9][0-9]* edges: [0-9]*\/[0-9]* \(.*\) [^ ]*$/\1/p' "$work/coverage.txt" |
   sort -u >"$work/covered.txt"
 
-reached=0
-missing=()
-while IFS=$'\t' read -r symbol declaration; do
-  if grep -qxF "$symbol" "$work/covered.txt"; then
-    reached=$((reached + 1))
-  else
-    missing+=("$declaration ($symbol)")
-  fi
-done <"$work/functions.txt"
-registered=$(wc -l <"$work/functions.txt")
-
 echo "corpus $corpus: $total inputs, $generated of them not seeds"
-echo "registered functions reached by those: $reached of $registered"
-for each in "${missing[@]}"; do echo "  not reached: $each"; done
+report "reached by those" symbol "$work/covered.txt"
