@@ -33,7 +33,7 @@ start=$SECONDS
 if ! { cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" &&
   cmake --build "$build" -j"$jobs"; } >"$log" 2>&1; then
   echo "build: failed after $((SECONDS - start)) s; the errors and the last lines of $log:" >&2
-  grep -E -A2 'error:|CMake Error|undefined reference|ld returned' "$log" | grep -v '^g\?make' | head -n 40 >  grep -E 'error:|Error|undefined reference|ld returned' "$log" | head -n 40 >&2 || true2 || true
+  grep -E -A2 'error:|CMake Error|undefined reference|ld returned' "$log" | grep -v '^g\?make' | head -n 40 >&2 || true
   echo "..." >&2
   tail -n 15 "$log" >&2
   exit 1
