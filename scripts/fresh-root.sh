@@ -9,8 +9,9 @@
 #   tests     bash scripts/test.sh --stages build,macho,format (build, CTest,
 #             the Mach-O check, the format check)
 #   fuzz      bash fuzz/run.sh 3: each fuzz target for 3 seconds
-#   valgrind  bash scripts/valgrind-tests.sh build test_hostsim_run
-# fuzz and valgrind run side by side. FRESH_ROOT_INNER=1 is set for everything
+#   valgrind  bash scripts/valgrind-tests.sh build test_fault_matrix (and
+#             hostsim's start-up on every route)
+# tests, fuzz and valgrind run side by side on the tour's build. FRESH_ROOT_INNER=1 is set for everything
 # run in the root, so that scripts/test.sh there skips this stage. A failing
 # step prints its error lines and the last lines of its log; the root is
 # unmounted, checked to have nothing mounted, and deleted on every way out.
@@ -49,7 +50,6 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-timings=()
 # step NAME COMMAND: COMMAND in the root's source tree, its output in NAME.log.
 step() {
   local name=$1 log=$out/$1.log start=$SECONDS rc=0
@@ -57,7 +57,7 @@ step() {
   report "$name" "$log" "$rc" $((SECONDS - start))
 }
 report() {  # report NAME LOG RC SECONDS
-  timings+=("$(printf '  %-10s %4ds' "$1" "$4")")
+  printf '  %-10s %4ds\n' "$1" "$4" >>"$out/timings"
   if [ "$3" -eq 0 ]; then
     echo "fresh-root: $1 ok in $4 s, log $2"
     return 0
@@ -70,13 +70,12 @@ report() {  # report NAME LOG RC SECONDS
 }
 
 root_remove "$root"  # one left by a run that was killed
-mkdir -p "$out"
+rm -f "$out"/*.log "$out"/*.report "$out/timings"
 start=$SECONDS
 root_bootstrap amd64 "$root" "$out/root.log"
 report root "$out/root.log" 0 $((SECONDS - start))
 root_mount "$root"
 
-start=$SECONDS
 git clone --quiet --no-checkout --no-hardlinks "$here" "$root/src"
 git -C "$root/src" checkout --quiet --detach "$head"
 echo "fresh-root: cloned $(git -C "$root/src" log -1 --format='%h %s' | cut -c1-70)"
@@ -84,21 +83,22 @@ step git "DEBIAN_FRONTEND=noninteractive; export DEBIAN_FRONTEND;
           apt-get update && apt-get install -y --no-install-recommends git"
 
 step tour "bash scripts/tour.sh"
-step tests "bash scripts/test.sh --stages build,macho,format"
 
-start=$SECONDS
-root_run "$root" "cd /src && bash fuzz/run.sh 3" >"$out/fuzz.log" 2>&1 &
-fuzz=$!
-root_run "$root" "cd /src && bash scripts/valgrind-tests.sh build test_hostsim_run" >"$out/valgrind.log" 2>&1 &
-valgrind=$!
-rc_fuzz=0 rc_valgrind=0
-wait "$valgrind" || rc_valgrind=$?
-valgrind_seconds=$((SECONDS - start))
-wait "$fuzz" || rc_fuzz=$?
+# On the build the tour made, side by side, each step's report once all are done.
+declare -A commands=(
+  [tests]="bash scripts/test.sh --stages build,macho,format"
+  [fuzz]="bash fuzz/run.sh 3"
+  [valgrind]="bash scripts/valgrind-tests.sh build test_fault_matrix"
+)
+pids=()
+for name in tests fuzz valgrind; do
+  step "$name" "${commands[$name]}" >"$out/$name.report" 2>&1 &
+  pids+=($!)
+done
 failed=0
-report fuzz "$out/fuzz.log" "$rc_fuzz" $((SECONDS - start)) || failed=1
-report valgrind "$out/valgrind.log" "$rc_valgrind" "$valgrind_seconds" || failed=1
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+for name in tests fuzz valgrind; do cat "$out/$name.report" && rm -f "$out/$name.report"; done
 [ "$failed" -eq 0 ]
 
 printf 'fresh-root: the steps in the root\n'
-printf '%s\n' "${timings[@]}"
+cat "$out/timings"
