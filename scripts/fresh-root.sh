@@ -62,10 +62,14 @@ report() {  # report NAME LOG RC SECONDS
     echo "fresh-root: $1 ok in $4 s, log $2"
     return 0
   fi
+  # The error lines above the log's last lines, then those last lines.
+  local lines
+  lines=$(wc -l <"$2")
   echo "fresh-root: $1 failed (exit $3) after $4 s; its error lines and the last lines of $2:" >&2
-  grep -E -A3 '^(E|Err): |error:|CMake Error|FAIL|FINDING' "$2" | head -n 40 >&2 || true
+  head -n $((lines > 25 ? lines - 25 : 0)) "$2" |
+    grep -E -A3 '^(E|Err): |error:|CMake Error|FAIL|FINDING' | head -n 40 >&2 || true
   echo "..." >&2
-  tail -n 20 "$2" >&2
+  tail -n 25 "$2" >&2
   return 1
 }
 
