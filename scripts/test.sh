@@ -74,6 +74,7 @@ fi
 if wanted fresh-root; then
   if [ "${FRESH_ROOT_INNER:-}" = 1 ]; then
     printf '\n==== stage: fresh root: skipped, this run is inside one ====\n'
+    timings+=("$(printf '%-28s %6s  (FRESH_ROOT_INNER=1)' "fresh root" skipped)")
   else
     begin_stage "fresh root"
     bash "$root/scripts/fresh-root.sh"
