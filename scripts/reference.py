@@ -144,6 +144,7 @@ def setup_lines(setup, window):
 
 
 LOGS = ["log w all", "log application"]
+APPLICATION = ("application", "main menu")  # the receivers `log application` lists
 
 
 def parse_log(text):
@@ -160,37 +161,18 @@ def parse_log(text):
 
 
 def record_messages(sim, setup, window, statement):
-    """The call's messages in order, over every receiver."""
+    """The call's messages in the order sent, over every receiver, as `log w all`
+    (the window, its toolbar and its screen) and `log application` (NSApp and its
+    main menu) list them. The two logs are two lists, so a call that sends to
+    both a window and the application cannot be put in order."""
     base = setup_lines(setup, window)
     logs = LOGS if window else LOGS[1:]
     out, _ = sim.run(base + logs + ['print "%s"' % MARK, statement, 'print "%s"' % MARK] + logs)
     parts = out.split(MARK + "\n")
     messages = parse_log(parts[2])
-    if not messages:
-        return [], parts[1]
-    # Each receiver's messages come in order; where the others fall among the
-    # first receiver's is found by making each of them raise and seeing how many
-    # of the first receiver's came before it.
-    first = messages[0][0]
-    own = [m for m in messages if m[0] == first]
-    others = [m for m in messages if m[0] != first]
-    placed, seen = [], set()
-    for receiver, message in others:
-        selector = message.split()[0]
-        if (receiver, selector) in seen:
-            placed.append((placed[-1][0], (receiver, message)))
-            continue
-        seen.add((receiver, selector))
-        log = "log w" if first == "window" else "log application"
-        probe, _ = sim.run(base + logs + ["raise " + selector, statement, 'print "%s"' % MARK, log])
-        before = len([m for m in parse_log(probe.split(MARK + "\n")[1]) if m[0] == first])
-        placed.append((max(before, placed[-1][0] if placed else 0), (receiver, message)))
-    ordered = []
-    for i, message in enumerate(own + [None]):
-        ordered.extend(m for k, m in placed if k == i)
-        if message is not None:
-            ordered.append(message)
-    return ordered, parts[1]
+    if len({r in APPLICATION for r, _ in messages}) > 1:
+        raise Failure("%r sends to a window and to the application: their order is not logged" % statement)
+    return messages, parts[1]
 
 
 def record_nohandle(sim, setup, statement):

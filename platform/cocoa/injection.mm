@@ -69,6 +69,7 @@ std::map<id, std::vector<Message>>* gLogs = new std::map<id, std::vector<Message
 std::map<Class, Class>* gWatching = new std::map<Class, Class>;  // class -> its watching subclass
 std::set<Class>* gWatchingClasses = new std::set<Class>;
 bool gLogging = true;
+uint64_t gSequence = 0;  // the last recorded message's number, over every watched object
 
 // Method implementations of other signatures, through the generic function type.
 template <typename F>
@@ -154,7 +155,7 @@ id TakeDueInjection(id target, const char* name) {
 // any receiver are the lookup's (AnyReceiverRaise).
 id Receive(id self, SEL selector, const char* arguments) {
   const char* name = sel_getName(selector);
-  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments});
+  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments, ++gSequence});
   return TakeDueInjection(self, name);
 }
 
