@@ -31,7 +31,8 @@ void MethodText(std::ostringstream& out, const RegisteredMethod& method) {
 // its own, so the legend names only their origin.
 const char* FlagsLegend(const std::string& route) {
   return route == "module"
-             ? "  flags: the flag word of the plugin's table row, with 0x10 added on the module route\n"
+             ? "  flags: the flag word of the plugin's table row, with 0x10 added on the module "
+               "route\n"
              : "  flags: the flag word of the plugin's table row, handed over unchanged\n";
 }
 
@@ -66,7 +67,8 @@ std::string RouteLine(const std::string& route) {
 }
 
 std::string RecordVersionLine(int32_t recordVersion) {
-  if (recordVersion < 0) return "record version: not announced (read as 9: the legacy record layout)\n";
+  if (recordVersion < 0)
+    return "record version: not announced (read as 9: the legacy record layout)\n";
   return "record version: " + std::to_string(recordVersion) +
          (recordVersion >= kFirstCurrentLayout ? " (the current record layout)\n"
                                                : " (the legacy record layout)\n");

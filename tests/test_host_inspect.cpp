@@ -841,7 +841,8 @@ void PrintTo(const TextReportCase& c, std::ostream* os) { *os << c.label << ": "
 
 const char kModuleLegend[] =
     "  flags: the flag word of the plugin's table row, with 0x10 added on the module route";
-const char kClassLegend[] = "  flags: the flag word of the plugin's table row, handed over unchanged";
+const char kClassLegend[] =
+    "  flags: the flag word of the plugin's table row, handed over unchanged";
 
 const TextReportCase kTextReportCases[] = {
     {"module",
@@ -867,8 +868,8 @@ const TextReportCase kTextReportCases[] = {
       "class extension window, version 10, 53 methods",
       "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]",
       "  0x00100000  CleanUpTransparentQVR(refValue as integer)", kClassLegend,
-      "methods registered one by one: 5", "  0x00100000  CollapseAllWindowsQVR(collapse as Boolean)",
-      kClassLegend}},
+      "methods registered one by one: 5",
+      "  0x00100000  CollapseAllWindowsQVR(collapse as Boolean)", kClassLegend}},
     {"legacy_class_unannounced",
      "--withhold RegisterPluginVersion --host-version none",
      {"route: class-extension (the window entries as a class extension, the globals one by one)",
@@ -890,9 +891,9 @@ TEST_P(HostsimTextReportTest, RouteRecordVersionAndFlagLegend) {
   size_t from = 0;
   for (const std::string& line : c.lines) {
     size_t at = result.out.find(line + "\n", from);
-    ASSERT_NE(at, std::string::npos) << "no line \"" << line << "\" after offset " << from
-                                     << " in:\n"
-                                     << result.out;
+    ASSERT_NE(at, std::string::npos)
+        << "no line \"" << line << "\" after offset " << from << " in:\n"
+        << result.out;
     EXPECT_TRUE(at == 0 || result.out[at - 1] == '\n') << line;
     from = at + line.size() + 1;
   }
