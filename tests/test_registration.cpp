@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -249,6 +250,10 @@ std::vector<RewriteCase> SetterDeclarationCases() {
       {"Folderitem", "WindowProxyIconFileQVR as folderitem",
        "WindowProxyIconFileQVR(extends ref as window, assigns value as folderitem)"},
       {"BareName", "Plain", "Plain(extends ref as window, assigns value)"},
+      // A '(' never closed: the rewritten text has no ')', so "assigns value" goes
+      // at its first blank, and the tail starts at that blank.
+      {"ParenthesisNeverClosed", "SetTransparencyQVR(valu",
+       "SetTransparencyQVR(extends(assigns value ref as window, valu)"},
       // The rewritten name was cut before its ')': "assigns value" goes at the first blank.
       {"CutBeforeParenthesis", Name(980),
        (Name(980) + "(extends(assigns value ref as win)").substr(0, 998)},
@@ -271,6 +276,91 @@ TEST_P(SetterDeclarationTest, AddsAssignsValue) {
 INSTANTIATE_TEST_SUITE_P(Declarations, SetterDeclarationTest,
                          ::testing::ValuesIn(SetterDeclarationCases()),
                          [](const auto& info) { return info.param.label; });
+
+// The rewriting as its steps state it, over a zero-filled buffer of 1000 bytes with
+// the C library's bounded format: every cut length is held against this.
+constexpr int kBuffer = 1000;
+
+struct Buffer {
+  char bytes[kBuffer] = {};
+  std::string text() const { return bytes; }
+};
+
+// Finds the first character of stops in text and copies what comes before it, as
+// far as the buffer's last byte; answers where the first of stops is (or the size).
+size_t ScanInto(Buffer& buffer, const std::string& text, const char* stops) {
+  const size_t at = std::min(text.find_first_of(stops), text.size());
+  text.copy(buffer.bytes, std::min<size_t>(at, kBuffer - 1));
+  return at;
+}
+
+std::string ModelAddClassParameter(const std::string& declaration, const std::string& cls) {
+  Buffer buffer;
+  const size_t i = ScanInto(buffer, declaration, " (");
+  if (i == declaration.size()) {
+    snprintf(buffer.bytes, kBuffer, "%s(extends ref as %s)", declaration.c_str(), cls.c_str());
+  } else if (i >= kBuffer - 1) {
+    // Found past the buffer's last byte: the scan's copy is all there is.
+  } else if (declaration[i] == ' ') {
+    snprintf(buffer.bytes + i, kBuffer - 1 - i, "(extends ref as %s)%s", cls.c_str(),
+             declaration.c_str() + i);
+  } else {
+    snprintf(buffer.bytes + i, kBuffer - 1 - i, "(extends ref as %s, %s", cls.c_str(),
+             declaration.c_str() + i + 1);
+  }
+  return buffer.text();
+}
+
+std::optional<std::string> ModelSetterDeclaration(const std::string& declaration,
+                                                  const std::string& cls) {
+  const std::string rewritten = ModelAddClassParameter(declaration, cls);
+  Buffer buffer;
+  size_t j = ScanInto(buffer, rewritten, ")");
+  if (j < rewritten.size()) {
+    snprintf(buffer.bytes + j, kBuffer - 1 - j, ", assigns value%s)", rewritten.c_str() + j + 1);
+    return buffer.text();
+  }
+  buffer = Buffer();
+  j = ScanInto(buffer, rewritten, " ");
+  if (j == rewritten.size()) return std::nullopt;
+  snprintf(buffer.bytes + j, kBuffer - 1 - j, "(assigns value%s)", rewritten.c_str() + j);
+  return buffer.text();
+}
+
+// Every length from empty to past the buffer, for each form of declaration and a
+// few class names: the first cut one past each just-fitting length, the cuts of a
+// class name other than "window", and a '(' never closed all come up.
+TEST(Declarations, EveryCutLengthAsTheBoundedFormatCutsIt) {
+  struct Form {
+    const char* label;
+    std::string tail;
+  };
+  const Form forms[] = {
+      {"bare name", ""},
+      {"blank", " as Boolean"},
+      {"parameter list", "(x as integer) as Boolean"},
+      {"parenthesis never closed", "(valu"},
+  };
+  for (const char* cls : {"window", "w", "DocumentWindowWithALongerClassNameQVR"}) {
+    for (const Form& form : forms) {
+      for (size_t length = form.tail.size(); length <= 1010; ++length) {
+        const std::string declaration = Name(length - form.tail.size()) + form.tail;
+        SCOPED_TRACE(std::string(form.label) + ", class " + cls + ", length " +
+                     std::to_string(length));
+        char* rewritten = AddClassParameter(declaration.c_str(), cls);
+        char* setter = SetterDeclaration(declaration.c_str(), cls);
+        ASSERT_NE(rewritten, nullptr);
+        const std::optional<std::string> expected = ModelSetterDeclaration(declaration, cls);
+        EXPECT_EQ(rewritten, ModelAddClassParameter(declaration, cls));
+        EXPECT_EQ(setter == nullptr ? std::nullopt : std::optional<std::string>(setter), expected);
+        const bool same = !::testing::Test::HasFailure();
+        free(rewritten);
+        free(setter);
+        if (!same) return;  // the first length that differs says enough
+      }
+    }
+  }
+}
 
 TEST(SetterDeclaration, NeitherParenthesisNorBlankGivesNoDeclaration) {
   EXPECT_EQ(SetterDeclaration(Name(1200).c_str(), "window"), nullptr);
