@@ -165,9 +165,9 @@ REALmoduleDefinition* NewModule(const char* name, int64_t methodCount) {
       StartupAlloc(static_cast<size_t>(methodCount), sizeof(REALmethodDefinition)));
   char* nameCopy = StartupCopyString(name);
   if (module == nullptr || methods == nullptr || nameCopy == nullptr) {
-    free(module);
-    free(methods);
-    free(nameCopy);
+    StartupFree(module);
+    StartupFree(methods);
+    StartupFree(nameCopy);
     return nullptr;
   }
   module->version = CurrentREALControlVersion;

@@ -896,6 +896,7 @@ struct SweepCase {
   const char* label;
   std::optional<double> version;
   bool classRoute;
+  bool classArrays = false;  // windowsClass's other five arrays hold elements too
 };
 
 void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.label; }
@@ -904,6 +905,8 @@ const SweepCase kSweepCases[] = {
     {"Modules", 2013.04, false},
     {"LegacyModules", kNaN, false},
     {"LegacyClass", std::nullopt, true},
+    // A conversion that fails part way gives back the arrays it has made.
+    {"LegacyClassEveryArray", std::nullopt, true, true},
 };
 
 // Every registered module holds only declared methods and a count that matches;
@@ -933,6 +936,79 @@ void ExpectOneLossAtMost(const FakeHost& host, bool classRoute) {
   EXPECT_LE(lost, 1);
 }
 
+// The blocks start-up holds: allocated through the failing allocator and not given
+// back through the deallocator, by address, with their sizes.
+std::map<uint32_t, size_t> gHeld;
+
+void* HoldingAlloc(size_t count, size_t size) {
+  void* block = FailingAlloc(count, size);
+  if (block != nullptr) gHeld[Addr(block)] = count * size;
+  return block;
+}
+
+void HoldingFree(void* block) {
+  if (block != nullptr && gHeld.erase(Addr(block)) == 0) ADD_FAILURE() << "gave back a stranger";
+  free(block);
+}
+
+// The held blocks reached from the words of what has been reached, like a leak
+// checker: pointers at the start of a held block, followed through held blocks.
+struct Reach {
+  std::set<uint32_t> reached;
+
+  void from(const void* record, size_t size) {
+    for (size_t offset = 0; offset + 4 <= size; offset += 4) {
+      const uint32_t word = WordAt(record, offset);
+      auto held = gHeld.find(word);
+      if (held != gHeld.end() && reached.insert(word).second)
+        from(reinterpret_cast<const void*>(word), held->second);
+    }
+  }
+  void fromBlock(uint32_t block) {
+    if (reached.insert(block).second) from(reinterpret_cast<const void*>(block), gHeld[block]);
+  }
+};
+
+// Whether the held block at address with size bytes is the current-layout method
+// array of the legacy module whose rows are legacy: its rows begin as those do.
+bool IsCurrentArrayOf(uint32_t address, size_t size, const REALmoduleDefinition* legacy) {
+  const size_t count = static_cast<size_t>(legacy->methodCount);
+  if (count == 0 || size < count * sizeof(REALmethodDefinition)) return false;
+  const char* rows = reinterpret_cast<const char*>(address);
+  const char* legacyRows = reinterpret_cast<const char*>(legacy->methods);
+  for (size_t i = 0; i < count; ++i) {
+    if (memcmp(rows + i * sizeof(REALmethodDefinition), legacyRows + i * 16, 16) != 0)
+      return false;
+  }
+  return true;
+}
+
+// What start-up took and did not give back is reachable from what it handed on:
+// windowsClass and the registered modules. On the legacy module route two kinds of
+// block stay by design: each registered module's current-layout method array,
+// which its legacy layout replaced, and a module built in full but not
+// registered, when its legacy record could not be had.
+void ExpectEveryHeldBlockHandedOn(const FakeHost& host, bool legacyModules) {
+  Reach reach;
+  reach.from(&windowsClass, sizeof windowsClass);
+  for (const REALmoduleDefinition* module : host.modules) reach.fromBlock(Addr(module));
+  if (legacyModules) {
+    for (const auto& [address, size] : gHeld) {
+      if (reach.reached.count(address) != 0) continue;
+      for (const REALmoduleDefinition* module : host.modules) {
+        if (IsCurrentArrayOf(address, size, module)) reach.fromBlock(address);
+      }
+      const bool builtModule = size == sizeof(REALmoduleDefinition) &&
+                               gHeld.count(WordAt(reinterpret_cast<void*>(address), 4)) != 0 &&
+                               gHeld.count(WordAt(reinterpret_cast<void*>(address), 8)) != 0;
+      if (builtModule) reach.fromBlock(address);
+    }
+  }
+  for (const auto& [address, size] : gHeld) {
+    EXPECT_EQ(reach.reached.count(address), 1u) << "a block of " << size << " bytes not given back";
+  }
+}
+
 class AllocationSweepTest : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
@@ -944,10 +1020,15 @@ TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
     if (pid == 0) {
       gFailCall = call;
       gAllocCalls = 0;
-      gStartupAlloc = &FailingAlloc;
+      SourceArrays sources;
+      if (GetParam().classArrays) sources.fill(&windowsClass, kClassArrays, std::size(kClassArrays));
+      gHeld.clear();
+      gStartupAlloc = &HoldingAlloc;
+      gStartupFree = &HoldingFree;
       FakeHost host{GetParam().version, {}, {}, {}, {}, {}, {}};
       StartUp(host);
       ExpectOneLossAtMost(host, GetParam().classRoute);
+      ExpectEveryHeldBlockHandedOn(host, std::isnan(GetParam().version.value_or(0.0)));
       fflush(stdout);
       _exit(::testing::Test::HasFailure() ? 1 : gAllocCalls < call ? kNoSuchAllocation : 0);
     }
