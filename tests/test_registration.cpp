@@ -570,6 +570,30 @@ TEST(StartupLayout, LegacyClassConvertsEveryArrayToItsLegacyElementSize) {
   });
 }
 
+// The plain words of the class record, each holding a pattern of its own before
+// the conversion: those the legacy layout keeps are copied, the four past the
+// legacy record stay as they were, and the two at 64 and 68 are 0 whatever they held.
+TEST(StartupLayout, LegacyClassKeepsItsPlainWordsAndClearsTheTwoAt64) {
+  InChild([] {
+    const size_t kept[] = {8, 12, 16, 20, 24, 52, 56, 60, 80, 100, 104, 108, 112};
+    const size_t cleared[] = {64, 68};
+    auto pattern = [](size_t offset) { return 0xA5000000u | static_cast<uint32_t>(offset); };
+    char* record = reinterpret_cast<char*>(&windowsClass);
+    auto write = [&](size_t offset) {
+      const uint32_t word = pattern(offset);
+      memcpy(record + offset, &word, sizeof word);
+    };
+    for (size_t offset : kept) write(offset);
+    for (size_t offset : cleared) write(offset);
+    FakeHost host{std::nullopt, {}, {}, {}, {}, {}, {}};
+    StartUp(host);
+    ASSERT_EQ(host.classes.size(), 1u);
+    EXPECT_EQ(WordAt(record, 0), 9u);
+    for (size_t offset : kept) EXPECT_EQ(WordAt(record, offset), pattern(offset)) << offset;
+    for (size_t offset : cleared) EXPECT_EQ(WordAt(record, offset), 0u) << offset;
+  });
+}
+
 // ---- Start-up end to end: the host calls in order --------------------------
 
 struct StartupCase {
