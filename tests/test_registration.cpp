@@ -1001,8 +1001,7 @@ bool IsCurrentArrayOf(uint32_t address, size_t size, const REALmoduleDefinition*
   const char* rows = reinterpret_cast<const char*>(address);
   const char* legacyRows = reinterpret_cast<const char*>(legacy->methods);
   for (size_t i = 0; i < count; ++i) {
-    if (memcmp(rows + i * sizeof(REALmethodDefinition), legacyRows + i * 16, 16) != 0)
-      return false;
+    if (memcmp(rows + i * sizeof(REALmethodDefinition), legacyRows + i * 16, 16) != 0) return false;
   }
   return true;
 }
@@ -1045,7 +1044,8 @@ TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
       gFailCall = call;
       gAllocCalls = 0;
       SourceArrays sources;
-      if (GetParam().classArrays) sources.fill(&windowsClass, kClassArrays, std::size(kClassArrays));
+      if (GetParam().classArrays)
+        sources.fill(&windowsClass, kClassArrays, std::size(kClassArrays));
       gHeld.clear();
       gStartupAlloc = &HoldingAlloc;
       gStartupFree = &HoldingFree;
