@@ -1,6 +1,5 @@
 #include "plugin/legacy.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "bridge/host_entry.h"

@@ -1,6 +1,5 @@
 #include "plugin/module_rewrite.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
