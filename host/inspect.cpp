@@ -138,6 +138,8 @@ const char kInspectHelp[] =
     "\n"
     "Loads PLUGIN as a host does and prints the registration route, the record\n"
     "version and every class extension, module and method as the host received it.\n"
+    "In the text, each route and record version is said in words, and a line under\n"
+    "each listing says where its flag words come from.\n"
     "\n"
     "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
     "                     number such as 2012.5 or -1; 'none' for a host without a\n"

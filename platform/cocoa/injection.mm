@@ -5,7 +5,8 @@
 // the screen, NSApp, the main menu) are watched: each one's class is swapped with
 // object_setClass for a run-time subclass of its own class. The subclass
 // overrides every seam message the class implements with a method that records
-// the message and its arguments and raises an armed exception from inside the
+// the message and its arguments, numbered among all recorded messages (the
+// control side's Message::sequence), and raises an armed exception from inside the
 // message send, else calls the class's own implementation. Messages the class
 // does not implement reach the subclass's forwardInvocation:, which does the same
 // before the class's own forwarding raises the unrecognised-selector exception.
