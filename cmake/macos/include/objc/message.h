@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 id objc_msgSend(id self, SEL op, ...);
-void objc_msgSend_stret(id self, SEL op, ...);  // structure results
+void objc_msgSend_stret(id self, SEL op, ...);    // structure results
 double objc_msgSend_fpret(id self, SEL op, ...);  // floating-point results on 32-bit Intel
 #if defined(__cplusplus)
 }
