@@ -227,7 +227,7 @@ check_objects "${objects[@]}"
 # language, goes beside the real objects (in place of the one it stands in for);
 # the check must then fail with exactly one fault, the case's own. A unit whose
 # case is "compile" must instead fail to compile with the message, and compile
-# without the availability overlay.
+# without the availability overlay; units whose message is "passes" must pass.
 # A list "*.list" stands in for plugin/exports.list; the lines of a list "*.txt" are
 # added to scripts/macho-imports.txt.
 #   unit | extra flags | real object it replaces | list | message
@@ -244,6 +244,7 @@ cases=(
   "newer_libcxx.cpp|compile||exports.list|is unavailable: introduced in macOS"
   "|||pattern-line.txt|holds lines that are not exact names"
   "|||undeclared.txt|that their group's header does not declare"
+  "inline_one.cpp inline_two.cpp|||exports.list|passes"
 )
 planted=$root/tests/macho
 # The build's own compile command for a unit of the language of $1.
@@ -274,7 +275,7 @@ headlines=()
 for entry in "${cases[@]}"; do
   IFS='|' read -r unit flags replaces list message <<<"$entry"
   name=${unit:-$list}
-  object=$out/planted/${name%.*}/$unit.o
+  object=$out/planted/${name%%.*}/$unit.o
   if [ "$flags" = compile ]; then
     log=$(compile_planted "$unit" "$flags" "$object" 2>&1) && fail "self-test: $unit compiled"
     grep -qF -- "$message" <<<"$log" || fail "self-test: $unit failed to compile without \"$message\":
@@ -292,10 +293,11 @@ $log"
     set+=("$real")
   done
   [ -z "$replaces" ] || [ ${#set[@]} -lt ${#objects[@]} ] || fail "self-test: no real object $replaces"
-  if [ -n "$unit" ]; then
-    compile_planted "$unit" "$flags" "$object" || fail "self-test: $unit does not compile"
+  for one in $unit; do
+    object=$out/planted/${name%%.*}/$one.o
+    compile_planted "$one" "$flags" "$object" || fail "self-test: $one does not compile"
     set+=("$object")
-  fi
+  done
   exports=$root/plugin/exports.list imports=$root/scripts/macho-imports.txt
   case $list in
     exports.list) ;;
@@ -303,6 +305,13 @@ $log"
     *.txt) imports=$out/planted/$list && mkdir -p "$out/planted" &&
       cat "$root/scripts/macho-imports.txt" "$planted/$list" >"$imports" ;;
   esac
+  if [ "$message" = passes ]; then
+    log=$( (exports_list=$exports imports_list=$imports && check_objects "${set[@]}") 2>&1 >/dev/null) ||
+      fail "self-test: the check fails with $unit:
+$log"
+    echo "macho-check self-test: $unit pass the check"
+    continue
+  fi
   log=$( (exports_list=$exports imports_list=$imports && check_objects "${set[@]}") 2>&1 >/dev/null) &&
     fail "self-test: the check passes with $name"
   found=$(grep '^macho-check: ' <<<"$log" || true)
@@ -313,6 +322,6 @@ $log"
   headlines+=("$message")
   passed=$((passed + 1))
 done
-[ "$(printf '%s\n' "${headlines[@]}" | sort -u | grep -c .)" -eq ${#cases[@]} ] ||
+[ "$(printf '%s\n' "${headlines[@]}" | sort -u | grep -c .)" -eq "$passed" ] ||
   fail "self-test: two cases fail with the same message"
 echo "macho-check self-test: each of the $passed planted cases fails with its own message; the real objects alone pass"
