@@ -14,8 +14,8 @@
 #     visibility, and no other symbol has default visibility;
 #   - no absolute relocation in __TEXT, code the loader would have to rebase.
 # libc++ features newer than the deployment target do not compile
-# (cmake/macho-i386.cmake). Prints one summary line. Nothing is linked: no packaged
-# linker links i386 Mach-O correctly, so the link happens on a Mac.
+# (cmake/macho-i386.cmake). Prints one summary line. Nothing is linked: Debian's
+# Mach-O linker (ld64.lld) does not support i386, so the link happens on a Mac.
 #
 #   macho-check.sh              build and check the plugin's objects
 #   macho-check.sh --self-test  the same, then each unit of tests/macho/ planted
@@ -34,7 +34,7 @@ fail() {
   echo "macho-check: $*" >&2
   exit 1
 }
-for tool in clang clang++ llvm-nm llvm-readobj llvm-objdump jq; do
+for tool in clang clang++ llvm-nm llvm-readobj llvm-objdump python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ -d /usr/lib/llvm-14/include/c++/v1 ] || fail "libc++ headers are missing (libc++-14-dev)"
@@ -254,8 +254,9 @@ compile_command() {
     *.m) model=/platform/cocoa/exception_frame.m ;;
     *) model=/plugin/tables.cpp ;;
   esac
-  jq -r --arg m "$model" '.[] | select(.file | endswith($m)) | .command' "$out/compile_commands.json" |
-    sed 's/ -o [^ ]* -c [^ ]*$//'
+  python3 -c 'import json, sys
+print(next(e["command"] for e in json.load(open(sys.argv[1])) if e["file"].endswith(sys.argv[2])))' \
+    "$out/compile_commands.json" "$model" | sed 's/ -o [^ ]* -c [^ ]*$//'
 }
 compile_planted() { # unit flags object
   local command
