@@ -92,7 +92,13 @@ struct Text {
   }
 };
 
-void Add(Text& t, BOOL value) { t.add(value ? "1" : "0"); }
+// A Boolean as the byte it is, signed as the seam's PlatformBOOL: 2, -1 or -128
+// show as such, not as YES.
+void Add(Text& t, BOOL value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%d", (int)(signed char)value);
+  t.add(buffer);
+}
 void Add(Text& t, NSUInteger value) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "%lu", (unsigned long)value);
