@@ -39,10 +39,11 @@
 //   show WINDOW                       the NSWindow's whole state on one line
 //   log WINDOW [all]                  the messages the NSWindow got since the last log;
 //                                     all: its toolbar's ("WINDOW toolbar: ...") and its
-//                                     screen's ("WINDOW screen: ...") too
+//                                     screen's ("WINDOW screen: ...") too, all in one
+//                                     list in the order they were sent
 //   log application                   the messages NSApp and its main menu ("application
-//                                     menu: ...") got; a window named application is
-//                                     logged as a window
+//                                     menu: ...") got, in the order they were sent; a
+//                                     window named application is logged as a window
 //   snapshot "FILE.png"               a screenshot of the display, FILE relative to the
 //                                     working directory (the Cocoa backend's hostsim only)
 //

@@ -79,6 +79,11 @@ struct ErrorCase {
   const char* err;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name << ": script " << testing::PrintToString(c.script) << ", out "
+      << testing::PrintToString(c.out) << ", err " << testing::PrintToString(c.err);
+}
+
 const ErrorCase kErrorCases[] = {
     {"UnknownStatement", "window w\nprint w.IsResizableQVR\nfrobnicate w\nprint 1\n", "True\n",
      "hostsim: SCRIPT:3: unknown statement 'frobnicate'\n"},
@@ -270,6 +275,10 @@ struct UsageCase {
   const char* arguments;
   const char* err;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << "hostsim " << c.arguments << " -> " << testing::PrintToString(c.err);
+}
 
 const UsageCase kUsageCases[] = {
     {"run", "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
