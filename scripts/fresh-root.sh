@@ -11,22 +11,22 @@
 #   fuzz      bash fuzz/run.sh 3: each fuzz target for 3 seconds
 #   valgrind  bash scripts/valgrind-tests.sh build test_fault_matrix (and
 #             hostsim's start-up on every route)
-# tests, fuzz and valgrind run side by side on the tour's build. FRESH_ROOT_INNER=1 is set for everything
-# run in the root, so that scripts/test.sh there skips this stage. A failing
+# tests, fuzz and valgrind run side by side on the tour's build.
+# FRESH_ROOT_INNER=1 is set for everything run in the root, so that
+# scripts/test.sh there skips this stage. A failing
 # step prints its error lines and the last lines of its log; the root is
 # unmounted, checked to have nothing mounted, and deleted on every way out.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+[ "$(id -u)" = 0 ] || { echo "fresh-root: must run as root (debootstrap, chroot)" >&2; exit 1; }
+head=$(git -C "$here" rev-parse --verify HEAD) || { echo "fresh-root: $here has no commit" >&2; exit 1; }
 out=${FRESH_ROOT_BUILD_DIR:-$here/build-fresh}
 mkdir -p "$out"
-root=$(realpath "$out")/root
+root=$(realpath "$out")/root  # as /proc/PID/root names it
 root_tag=fresh-root
 ROOT_ENV=FRESH_ROOT_INNER=1
 . "$here/scripts/debian-root.sh"
-
-[ "$(id -u)" = 0 ] || { echo "fresh-root: must run as root (debootstrap, chroot)" >&2; exit 1; }
-head=$(git -C "$here" rev-parse --verify HEAD) || { echo "fresh-root: $here has no commit" >&2; exit 1; }
 
 # Processes still running in the root (an interrupted step), ended by their id.
 end_processes() {
