@@ -53,7 +53,9 @@ trap 'exit 143' TERM
 # step NAME COMMAND: COMMAND in the root's source tree, its output in NAME.log.
 step() {
   local name=$1 log=$out/$1.log start=$SECONDS rc=0
-  root_run "$root" "cd /src && $2" >"$log" 2>&1 || rc=$?
+  # In the background, so that a signal to this script is handled at once.
+  root_run "$root" "cd /src && $2" >"$log" 2>&1 &
+  wait $! || rc=$?
   report "$name" "$log" "$rc" $((SECONDS - start))
 }
 report() {  # report NAME LOG RC SECONDS
