@@ -5,84 +5,27 @@
 // group, leaves the reader at the wrong file; these tests catch both.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "plugin/tables.h"
+#include "table_facts.h"
 
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(SOURCE_DIR) + "/" + relative);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using namespace table_facts;
 
-struct Row {
-  std::string group;  // the file the group header names, empty before the first header
-  std::vector<std::string> functions;
-  int line;
-};
-
-// The table text with its string literals emptied and its preprocessor lines blanked,
-// so that declarations with parentheses and the row builders' own definitions do not
-// read as rows.
-std::string TableText(const std::string& source) {
-  std::string text = std::regex_replace(source, std::regex(R"("([^"\\]|\\.)*")"), "\"\"");
-  return std::regex_replace(text, std::regex(R"(^[ \t]*#[^\n]*)", std::regex::multiline), "");
-}
-
-std::vector<std::string> SplitArguments(const std::string& arguments) {
-  std::vector<std::string> out;
-  std::stringstream in(arguments);
-  for (std::string item; std::getline(in, item, ',');) {
-    item = std::regex_replace(item, std::regex(R"(^\s+|\s+$)"), "");
-    out.push_back(item);
-  }
-  return out;
-}
-
-// Every row of both tables in source order, each with the group it sits in.
-std::vector<Row> ParseRows(const std::string& source) {
-  const std::string text = TableText(source);
-  const std::regex token(
-      R"(^[ \t]*// ([\w/]+\.cpp)[ \t]*$|\b(METHOD|PROPERTY)(_FLAGS)?\(([^()]*)\))",
-      std::regex::multiline);
-  std::vector<Row> rows;
-  std::string group;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), token);
-       it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) {
-      group = m[1];
-      continue;
-    }
-    std::vector<std::string> arguments = SplitArguments(m[4]);
-    const size_t skipped = m[3].matched ? 2 : 1;  // the flags, then the declaration
-    Row row{group,
-            {},
-            1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(0), '\n'))};
-    if (arguments.size() > skipped)
-      row.functions.assign(arguments.begin() + skipped, arguments.end());
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// True when source holds a definition of function: a line that starts with its
-// result type and the name and opens the body.
-bool Defines(const std::string& source, const std::string& function) {
-  const std::regex definition("^[A-Za-z_][\\w \\*]*\\b" + function + "\\([^)]*\\)\\s*\\{");
-  std::istringstream lines(source);
-  for (std::string line; std::getline(lines, line);) {
-    if (std::regex_search(line, definition)) return true;
-  }
-  return false;
+// The registered facts, stated once: every other test takes its counts, indices
+// and sizes from the tables (table_facts.h), so that a new row changes these
+// lines and no others.
+TEST(RegisteredFacts, TheTablesHoldTheRegisteredEntries) {
+  EXPECT_EQ(GlobalRows(), 5u) << "global methods";
+  EXPECT_EQ(WindowRows(), 53u) << "rows of the Window extension table";
+  EXPECT_EQ(WindowProperties(), 38u) << "properties of the Window extension table";
+  EXPECT_EQ(ExtensionModuleMethods(), 91u) << "methods of the extension module";
+  EXPECT_EQ(GlobalModuleMethods(), 5u) << "methods of the globals module";
+  EXPECT_EQ(windowsClass.methodCount, kWindowsMethodCount);
+  EXPECT_EQ(windowsClass.methods, windowsMethods);
 }
 
 TEST(TableIndex, EveryRowIsInAGroupThatNamesAnExistingFile) {
