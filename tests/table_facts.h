@@ -21,10 +21,9 @@ inline size_t GlobalRows() { return static_cast<size_t>(kGlobalMethodCount); }
 
 // Rows of the Window extension table with a setter: its properties.
 inline size_t WindowProperties() {
-  return static_cast<size_t>(std::count_if(windowsMethods, windowsMethods + kWindowsMethodCount,
-                                           [](const REALmethodDefinition& row) {
-                                             return row.setter != nullptr;
-                                           }));
+  return static_cast<size_t>(
+      std::count_if(windowsMethods, windowsMethods + kWindowsMethodCount,
+                    [](const REALmethodDefinition& row) { return row.setter != nullptr; }));
 }
 
 // The methods of the module route: a function and, for a property, a setter.
