@@ -16,78 +16,77 @@
 
 #include "platform/platform.h"
 
-enum class PlatformReceiverKind { kInstance, kClass };
+// An instance of the class, the class object, or the class object receiving a
+// class method that the companion plugin part adds at run time (not declared by
+// the platform's headers).
+enum class PlatformReceiverKind { kInstance, kClass, kAddedClassMethod };
 
 // X(operation, selector, receiver class, receiver kind, signature)
-#define PLATFORM_SEAM_MESSAGES(X)                                                              \
-  X(NSObject_respondsToSelector, "respondsToSelector:", NSObject, kInstance,                   \
-    PlatformBOOL(NSObjectRef, SELRef))                                                         \
-  X(NSObject_retain, "retain", NSObject, kInstance, NSObjectRef(NSObjectRef))                  \
-  X(NSObject_release, "release", NSObject, kInstance, void(NSObjectRef))                       \
-  X(NSObject_autorelease, "autorelease", NSObject, kInstance, NSObjectRef(NSObjectRef))        \
-  X(NSException_class, "class", NSException, kClass, NSClassRef(void))                        \
-  X(NSException_name, "name", NSException, kInstance, NSStringRef(NSExceptionRef))             \
-  X(NSException_reason, "reason", NSException, kInstance, NSStringRef(NSExceptionRef))         \
-  X(NSException_userInfo, "userInfo", NSException, kInstance, NSObjectRef(NSExceptionRef))     \
-  X(NSException_GetInstancesDictionaryQVR, "GetInstancesDictionaryQVR", NSException, kClass,   \
-    NSObjectRef(void))                                                                         \
-  X(NSException_PrepareNSExceptionQVR, "PrepareNSExceptionQVR", NSException, kClass, void(void)) \
-  X(NSException_NewNSExceptionQVR, "NewNSExceptionQVR:", NSException, kClass,                  \
-    void*(NSExceptionRef))                                                                     \
-  X(NSURL_fileURLWithPath, "fileURLWithPath:", NSURL, kClass, NSURLRef(NSStringRef))           \
-  X(NSWindow_frame, "frame", NSWindow, kInstance, PlatformRect(NSWindowRef))                   \
-  X(NSWindow_setFrame_display, "setFrame:display:", NSWindow, kInstance,                       \
-    void(NSWindowRef, PlatformRect, PlatformBOOL))                                             \
-  X(NSWindow_setFrame_display_animate, "setFrame:display:animate:", NSWindow, kInstance,       \
-    void(NSWindowRef, PlatformRect, PlatformBOOL, PlatformBOOL))                               \
-  X(NSWindow_contentRectForFrameRect, "contentRectForFrameRect:", NSWindow, kInstance,         \
-    PlatformRect(NSWindowRef, PlatformRect))                                                   \
-  X(NSWindow_frameRectForContentRect, "frameRectForContentRect:", NSWindow, kInstance,         \
-    PlatformRect(NSWindowRef, PlatformRect))                                                   \
-  X(NSWindow_screen, "screen", NSWindow, kInstance, NSScreenRef(NSWindowRef))                  \
-  X(NSWindow_backingScaleFactor, "backingScaleFactor", NSWindow, kInstance, float(NSWindowRef)) \
-  X(NSWindow_isZoomed, "isZoomed", NSWindow, kInstance, PlatformBOOL(NSWindowRef))             \
-  X(NSWindow_zoom, "zoom:", NSWindow, kInstance, void(NSWindowRef, NSObjectRef))               \
-  X(NSWindow_isMiniaturized, "isMiniaturized", NSWindow, kInstance, PlatformBOOL(NSWindowRef)) \
-  X(NSWindow_miniaturize, "miniaturize:", NSWindow, kInstance, void(NSWindowRef, NSObjectRef)) \
-  X(NSWindow_deminiaturize, "deminiaturize:", NSWindow, kInstance,                             \
-    void(NSWindowRef, NSObjectRef))                                                            \
-  X(NSWindow_styleMask, "styleMask", NSWindow, kInstance, PlatformUInteger(NSWindowRef))       \
-  X(NSWindow_setStyleMask, "setStyleMask:", NSWindow, kInstance,                               \
-    void(NSWindowRef, PlatformUInteger))                                                       \
-  X(NSWindow_isDocumentEdited, "isDocumentEdited", NSWindow, kInstance,                        \
-    PlatformBOOL(NSWindowRef))                                                                 \
-  X(NSWindow_setDocumentEdited, "setDocumentEdited:", NSWindow, kInstance,                     \
-    void(NSWindowRef, PlatformBOOL))                                                           \
-  X(NSWindow_setRepresentedFilename, "setRepresentedFilename:", NSWindow, kInstance,           \
-    void(NSWindowRef, NSStringRef))                                                            \
-  X(NSWindow_representedFilename, "representedFilename", NSWindow, kInstance,                  \
-    NSStringRef(NSWindowRef))                                                                  \
-  X(NSWindow_ignoresMouseEvents, "ignoresMouseEvents", NSWindow, kInstance,                    \
-    PlatformBOOL(NSWindowRef))                                                                 \
-  X(NSWindow_setIgnoresMouseEvents, "setIgnoresMouseEvents:", NSWindow, kInstance,             \
-    void(NSWindowRef, PlatformBOOL))                                                           \
-  X(NSWindow_showsToolbarButton, "showsToolbarButton", NSWindow, kInstance,                    \
-    PlatformBOOL(NSWindowRef))                                                                 \
-  X(NSWindow_setShowsToolbarButton, "setShowsToolbarButton:", NSWindow, kInstance,             \
-    void(NSWindowRef, PlatformBOOL))                                                           \
-  X(NSWindow_hasShadow, "hasShadow", NSWindow, kInstance, PlatformBOOL(NSWindowRef))           \
-  X(NSWindow_setHasShadow, "setHasShadow:", NSWindow, kInstance,                               \
-    void(NSWindowRef, PlatformBOOL))                                                           \
-  X(NSWindow_canBecomeVisibleWithoutLogin, "canBecomeVisibleWithoutLogin", NSWindow,           \
-    kInstance, PlatformBOOL(NSWindowRef))                                                      \
-  X(NSWindow_setCanBecomeVisibleWithoutLogin, "setCanBecomeVisibleWithoutLogin:", NSWindow,    \
-    kInstance, void(NSWindowRef, PlatformBOOL))                                                \
-  X(NSWindow_toolbar, "toolbar", NSWindow, kInstance, NSToolbarRef(NSWindowRef))               \
-  X(NSToolbar_isVisible, "isVisible", NSToolbar, kInstance, PlatformBOOL(NSToolbarRef))        \
-  X(NSToolbar_setVisible, "setVisible:", NSToolbar, kInstance,                                 \
-    void(NSToolbarRef, PlatformBOOL))                                                          \
-  X(NSWindow_alphaValue, "alphaValue", NSWindow, kInstance, float(NSWindowRef))                \
-  X(NSWindow_setAlphaValue, "setAlphaValue:", NSWindow, kInstance, void(NSWindowRef, float))   \
-  X(NSWindow_setOpaque, "setOpaque:", NSWindow, kInstance, void(NSWindowRef, PlatformBOOL))    \
-  X(NSScreen_visibleFrame, "visibleFrame", NSScreen, kInstance, PlatformRect(NSScreenRef))     \
-  X(NSApplication_mainMenu, "mainMenu", NSApplication, kInstance,                              \
-    NSMenuRef(NSApplicationRef))                                                               \
+#define PLATFORM_SEAM_MESSAGES(X)                                                                  \
+  X(NSObject_respondsToSelector, "respondsToSelector:", NSObject, kInstance,                       \
+    PlatformBOOL(NSObjectRef, SELRef))                                                             \
+  X(NSObject_retain, "retain", NSObject, kInstance, NSObjectRef(NSObjectRef))                      \
+  X(NSObject_release, "release", NSObject, kInstance, void(NSObjectRef))                           \
+  X(NSObject_autorelease, "autorelease", NSObject, kInstance, NSObjectRef(NSObjectRef))            \
+  X(NSException_class, "class", NSException, kClass, NSClassRef(void))                             \
+  X(NSException_name, "name", NSException, kInstance, NSStringRef(NSExceptionRef))                 \
+  X(NSException_reason, "reason", NSException, kInstance, NSStringRef(NSExceptionRef))             \
+  X(NSException_userInfo, "userInfo", NSException, kInstance, NSObjectRef(NSExceptionRef))         \
+  X(NSException_GetInstancesDictionaryQVR, "GetInstancesDictionaryQVR", NSException,               \
+    kAddedClassMethod, NSObjectRef(void))                                                          \
+  X(NSException_PrepareNSExceptionQVR, "PrepareNSExceptionQVR", NSException, kAddedClassMethod,    \
+    void(void))                                                                                    \
+  X(NSException_NewNSExceptionQVR, "NewNSExceptionQVR:", NSException, kAddedClassMethod,           \
+    void*(NSExceptionRef))                                                                         \
+  X(NSURL_fileURLWithPath, "fileURLWithPath:", NSURL, kClass, NSURLRef(NSStringRef))               \
+  X(NSWindow_frame, "frame", NSWindow, kInstance, PlatformRect(NSWindowRef))                       \
+  X(NSWindow_setFrame_display, "setFrame:display:", NSWindow, kInstance,                           \
+    void(NSWindowRef, PlatformRect, PlatformBOOL))                                                 \
+  X(NSWindow_setFrame_display_animate, "setFrame:display:animate:", NSWindow, kInstance,           \
+    void(NSWindowRef, PlatformRect, PlatformBOOL, PlatformBOOL))                                   \
+  X(NSWindow_contentRectForFrameRect, "contentRectForFrameRect:", NSWindow, kInstance,             \
+    PlatformRect(NSWindowRef, PlatformRect))                                                       \
+  X(NSWindow_frameRectForContentRect, "frameRectForContentRect:", NSWindow, kInstance,             \
+    PlatformRect(NSWindowRef, PlatformRect))                                                       \
+  X(NSWindow_screen, "screen", NSWindow, kInstance, NSScreenRef(NSWindowRef))                      \
+  X(NSWindow_backingScaleFactor, "backingScaleFactor", NSWindow, kInstance, float(NSWindowRef))    \
+  X(NSWindow_isZoomed, "isZoomed", NSWindow, kInstance, PlatformBOOL(NSWindowRef))                 \
+  X(NSWindow_zoom, "zoom:", NSWindow, kInstance, void(NSWindowRef, NSObjectRef))                   \
+  X(NSWindow_isMiniaturized, "isMiniaturized", NSWindow, kInstance, PlatformBOOL(NSWindowRef))     \
+  X(NSWindow_miniaturize, "miniaturize:", NSWindow, kInstance, void(NSWindowRef, NSObjectRef))     \
+  X(NSWindow_deminiaturize, "deminiaturize:", NSWindow, kInstance, void(NSWindowRef, NSObjectRef)) \
+  X(NSWindow_styleMask, "styleMask", NSWindow, kInstance, PlatformUInteger(NSWindowRef))           \
+  X(NSWindow_setStyleMask, "setStyleMask:", NSWindow, kInstance,                                   \
+    void(NSWindowRef, PlatformUInteger))                                                           \
+  X(NSWindow_isDocumentEdited, "isDocumentEdited", NSWindow, kInstance, PlatformBOOL(NSWindowRef)) \
+  X(NSWindow_setDocumentEdited, "setDocumentEdited:", NSWindow, kInstance,                         \
+    void(NSWindowRef, PlatformBOOL))                                                               \
+  X(NSWindow_setRepresentedFilename, "setRepresentedFilename:", NSWindow, kInstance,               \
+    void(NSWindowRef, NSStringRef))                                                                \
+  X(NSWindow_representedFilename, "representedFilename", NSWindow, kInstance,                      \
+    NSStringRef(NSWindowRef))                                                                      \
+  X(NSWindow_ignoresMouseEvents, "ignoresMouseEvents", NSWindow, kInstance,                        \
+    PlatformBOOL(NSWindowRef))                                                                     \
+  X(NSWindow_setIgnoresMouseEvents, "setIgnoresMouseEvents:", NSWindow, kInstance,                 \
+    void(NSWindowRef, PlatformBOOL))                                                               \
+  X(NSWindow_showsToolbarButton, "showsToolbarButton", NSWindow, kInstance,                        \
+    PlatformBOOL(NSWindowRef))                                                                     \
+  X(NSWindow_setShowsToolbarButton, "setShowsToolbarButton:", NSWindow, kInstance,                 \
+    void(NSWindowRef, PlatformBOOL))                                                               \
+  X(NSWindow_hasShadow, "hasShadow", NSWindow, kInstance, PlatformBOOL(NSWindowRef))               \
+  X(NSWindow_setHasShadow, "setHasShadow:", NSWindow, kInstance, void(NSWindowRef, PlatformBOOL))  \
+  X(NSWindow_canBecomeVisibleWithoutLogin, "canBecomeVisibleWithoutLogin", NSWindow, kInstance,    \
+    PlatformBOOL(NSWindowRef))                                                                     \
+  X(NSWindow_setCanBecomeVisibleWithoutLogin, "setCanBecomeVisibleWithoutLogin:", NSWindow,        \
+    kInstance, void(NSWindowRef, PlatformBOOL))                                                    \
+  X(NSWindow_toolbar, "toolbar", NSWindow, kInstance, NSToolbarRef(NSWindowRef))                   \
+  X(NSToolbar_isVisible, "isVisible", NSToolbar, kInstance, PlatformBOOL(NSToolbarRef))            \
+  X(NSToolbar_setVisible, "setVisible:", NSToolbar, kInstance, void(NSToolbarRef, PlatformBOOL))   \
+  X(NSWindow_alphaValue, "alphaValue", NSWindow, kInstance, float(NSWindowRef))                    \
+  X(NSWindow_setAlphaValue, "setAlphaValue:", NSWindow, kInstance, void(NSWindowRef, float))       \
+  X(NSWindow_setOpaque, "setOpaque:", NSWindow, kInstance, void(NSWindowRef, PlatformBOOL))        \
+  X(NSScreen_visibleFrame, "visibleFrame", NSScreen, kInstance, PlatformRect(NSScreenRef))         \
+  X(NSApplication_mainMenu, "mainMenu", NSApplication, kInstance, NSMenuRef(NSApplicationRef))     \
   X(NSMenu_menuBarHeight, "menuBarHeight", NSMenu, kInstance, float(NSMenuRef))
 
 struct PlatformSeamMessage {
