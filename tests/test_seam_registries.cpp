@@ -22,9 +22,8 @@ using table_facts::ReadSource;
 std::string CodeOnly(const std::string& source) {
   std::string text = std::regex_replace(source, std::regex(R"(/\*[\s\S]*?\*/)"), " ");
   text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
-  return std::regex_replace(text, std::regex(R"(^[ \t]*#(?:[^\n]*\\\n)*[^\n]*)",
-                                             std::regex::multiline),
-                            "");
+  return std::regex_replace(
+      text, std::regex(R"(^[ \t]*#(?:[^\n]*\\\n)*[^\n]*)", std::regex::multiline), "");
 }
 
 std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
@@ -109,8 +108,8 @@ std::string MacHeaders() {
 
 // The classes whose objects the Cocoa backend watches (platform/cocoa/injection.mm):
 // windows and their toolbars, the screen, NSApp and the main menu.
-const std::set<std::string> kWatchedClasses = {"NSWindow", "NSToolbar", "NSScreen",
-                                               "NSApplication", "NSMenu"};
+const std::set<std::string> kWatchedClasses = {"NSWindow", "NSToolbar", "NSScreen", "NSApplication",
+                                               "NSMenu"};
 
 TEST(SeamMessages, EveryMessageOperationOfTheSeamHasARow) {
   std::set<std::string> rows;
@@ -124,7 +123,8 @@ TEST(SeamMessages, EveryMessageOperationOfTheSeamHasARow) {
 }
 
 TEST(SeamMessages, CocoaInjectionTableHasARowForEveryMessageToAWatchedObject) {
-  const std::vector<std::string> rows = InjectionSelectors(ReadSource("platform/cocoa/injection.mm"));
+  const std::vector<std::string> rows =
+      InjectionSelectors(ReadSource("platform/cocoa/injection.mm"));
   ASSERT_FALSE(rows.empty()) << "no rows read from kSeamMessages in platform/cocoa/injection.mm";
   const std::set<std::string> injected(rows.begin(), rows.end());
   std::set<std::string> sent;
@@ -148,8 +148,8 @@ TEST(SeamMessages, MacDeclarationsDeclareEveryMessage) {
   for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
     if (m.receiver == PlatformReceiverKind::kAddedClassMethod) continue;
     EXPECT_TRUE(MacDeclares(classes, m.receiverClass, m))
-        << m.operation << ": " << (m.receiver == PlatformReceiverKind::kInstance ? "-" : "+")
-        << "[" << m.receiverClass << " " << m.selector
+        << m.operation << ": " << (m.receiver == PlatformReceiverKind::kInstance ? "-" : "+") << "["
+        << m.receiverClass << " " << m.selector
         << "] is not declared in cmake/macos/include (AppKit/AppKit.h, Foundation/Foundation.h)";
   }
 }
