@@ -5,6 +5,9 @@
 // group, leaves the reader at the wrong file; these tests catch both.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +29,37 @@ TEST(RegisteredFacts, TheTablesHoldTheRegisteredEntries) {
   EXPECT_EQ(GlobalModuleMethods(), 5u) << "methods of the globals module";
   EXPECT_EQ(windowsClass.methodCount, kWindowsMethodCount);
   EXPECT_EQ(windowsClass.methods, windowsMethods);
+}
+
+// The counts that prose states, against the tables: the reference's sentence on
+// the backed-settings group, and the module route's methods named by the
+// benchmark report and the record of its measurements.
+TEST(ProseCounts, AgreeWithTheTables) {
+  const char* const kNumberWords[] = {"No",  "One",   "Two",   "Three", "Four", "Five",
+                                      "Six", "Seven", "Eight", "Nine",  "Ten"};
+  const size_t backed = PropertiesOfGroup("window/attributes/behaviour.cpp").size();
+  ASSERT_LT(backed, std::size(kNumberWords));
+  const std::string descriptions = ReadSource("docs/reference/descriptions.toml");
+  std::smatch sentence;
+  ASSERT_TRUE(std::regex_search(descriptions, sentence,
+                                std::regex(R"((\w+) propert(y is|ies are) backed by a setting)")))
+      << "docs/reference/descriptions.toml states no number of backed properties";
+  EXPECT_EQ(sentence[1].str(), kNumberWords[backed])
+      << "docs/reference/descriptions.toml: \"" << sentence[0]
+      << "\" but the group window/attributes/behaviour.cpp of plugin/tables.cpp has " << backed;
+
+  const std::string methods = std::to_string(ExtensionModuleMethods()) + " + " +
+                              std::to_string(GlobalModuleMethods()) + " methods";
+  for (const char* file : {"BENCHMARKS.md", "bench/report.sh"}) {
+    const std::string text = ReadSource(file);
+    int stated = 0;
+    const std::regex count(R"(\d+ \+ \d+ methods)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), count);
+         it != std::sregex_iterator(); ++it, ++stated) {
+      EXPECT_EQ(it->str(), methods) << file << " states \"" << it->str() << "\"";
+    }
+    EXPECT_GT(stated, 0) << file << " no longer states the module route's methods";
+  }
 }
 
 TEST(TableIndex, EveryRowIsInAGroupThatNamesAnExistingFile) {
