@@ -214,7 +214,7 @@ TEST_F(StandinTest, ObjectsRespondToTheSeamsMessages) {
         << m.operation << ": a " << m.receiverClass << " does not answer \"" << m.selector << "\"";
   }
   EXPECT_FALSE(
-      NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("isMovable")));
+      NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("notASeamMessage:")));
 }
 
 // ---- Message logs ----
