@@ -60,6 +60,15 @@ TEST(ProseCounts, AgreeWithTheTables) {
     }
     EXPECT_GT(stated, 0) << file << " no longer states the module route's methods";
   }
+  // "96 registered declarations": the functions the host is given, on either route.
+  const std::string benchmarks = ReadSource("BENCHMARKS.md");
+  const std::string registered =
+      std::to_string(ExtensionModuleMethods() + GlobalModuleMethods()) + " registered";
+  const std::regex count(R"(\b\d+ registered\b)");
+  for (auto it = std::sregex_iterator(benchmarks.begin(), benchmarks.end(), count);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_EQ(it->str(), registered) << "BENCHMARKS.md states \"" << it->str() << "\"";
+  }
 }
 
 TEST(TableIndex, EveryRowIsInAGroupThatNamesAnExistingFile) {
