@@ -7,7 +7,9 @@
 #     assertions hold under the Darwin ABI, or the units would not compile);
 #   - their imports (undefined symbols that no object defines) all match
 #     scripts/macho-imports.txt, what macOS provides;
-#   - the exception frame's object imports the runtime's frame functions;
+#   - the exception frame's object imports the runtime's frame functions and
+#     catch test, and has the landing pad that takes its frame off the thread's
+#     list when a C++ exception passes (the unwinder's resume and personality);
 #   - REALPluginMain is the one symbol defined with default visibility.
 # Prints one summary line. Nothing is linked: Debian's Mach-O linker has no i386.
 set -euo pipefail
@@ -52,7 +54,8 @@ $unknown"
 
 frame=$(printf '%s\n' "${objects[@]}" | grep '/exception_frame\.m\.o$') || fail "no exception frame object"
 frame_imports=$(llvm-nm --undefined-only --just-symbol-name "$frame")
-for symbol in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit; do
+for symbol in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit \
+  _objc_exception_match __Unwind_Resume ___gcc_personality_v0; do
   grep -qx -- "$symbol" <<<"$frame_imports" || fail "the exception frame does not import $symbol"
 done
 

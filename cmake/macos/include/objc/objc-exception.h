@@ -1,5 +1,5 @@
-// The exception runtime's raise (see objc/objc.h); @try and @catch compile to
-// its other functions.
+// The exception runtime's raise and catch test (see objc/objc.h); @try and @catch
+// compile to its other functions.
 #pragma once
 
 #include <objc/objc.h>
@@ -8,6 +8,8 @@
 extern "C" {
 #endif
 void objc_exception_throw(id exception);
+// Nonzero when the exception is an instance of the class or of a subclass.
+int objc_exception_match(Class exceptionClass, id exception);
 #if defined(__cplusplus)
 }
 #endif
