@@ -404,6 +404,8 @@ struct FrameExit {
   void (*leave)();
 };
 
+void PrintTo(const FrameExit& c, std::ostream* os) { *os << c.name; }
+
 // Made in a function of its own, so that nothing of the making is alive at the raise.
 NSObjectRef freshException() { return PlatformAsObject(makeException({})); }
 
