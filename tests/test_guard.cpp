@@ -107,6 +107,10 @@ struct ThrownOnCase {
   bool (*isWhatWasRaised)(NSObjectRef caught);
 };
 
+void PrintTo(const ThrownOnCase& c, std::ostream* os) {
+  *os << c.label << (c.companion ? ", companion part connected" : ", no companion part");
+}
+
 const ThrownOnCase kThrownOnCases[] = {
     {"ForeignObjectInAGetter", true,
      [](NSWindowRef w) {

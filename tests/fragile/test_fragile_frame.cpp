@@ -53,6 +53,10 @@ struct WayOut {
   NSObjectRef object;  // what the outermost frame answers
 };
 
+void PrintTo(const WayOut& c, std::ostream* os) {
+  *os << c.name << ": answers " << (c.raised ? "raised" : "not raised");
+}
+
 Caught Finish() {
   return TryRun([] {});
 }
@@ -132,6 +136,10 @@ struct MatchCase {
   fragile::ObjectRecord* raised;
   PlatformBOOL matchesNSException;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << c.name << (c.matchesNSException ? ": matches NSException" : ": matches no NSException");
+}
 
 const MatchCase kMatchCases[] = {
     {"NSException", &gException, 1},
