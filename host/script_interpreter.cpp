@@ -113,6 +113,7 @@ class ScriptRunner::Interpreter {
   }
 
   static std::string CrashText(NSObjectRef raised, const char* method) {
+    if (raised == nullptr) return std::string("crash: uncaught nil exception in ") + method;
     if (platform_control::isForeignObject(raised)) {
       return std::string("crash: uncaught foreign exception in ") + method;
     }
@@ -322,6 +323,10 @@ class ScriptRunner::Interpreter {
       }
       case Expr::Kind::Call:
         return evaluateCall(expr);
+      case Expr::Kind::Conversion: {
+        Value value = evaluate(expr.arguments.front());
+        return expr.name == "Boolean" ? script::BooleanOfByte(value) : script::ByteOfBoolean(value);
+      }
     }
     return Value{};
   }
@@ -428,9 +433,10 @@ class ScriptRunner::Interpreter {
     if (callHook_) callHook_(callable);
     gMethodInCall = entry.name.c_str();
     gCrashOut = out_;
-    NSObjectRef raised = PlatformExceptionTry(&Interpreter::CallBody, &context);
+    NSObjectRef raised;
+    const bool crashed = PlatformExceptionTry(&Interpreter::CallBody, &context, &raised);
     gMethodInCall = nullptr;
-    if (raised != nullptr) throw ScriptCrash{CrashText(raised, entry.name.c_str())};
+    if (crashed) throw ScriptCrash{CrashText(raised, entry.name.c_str())};
   }
 
   // Objects the plugin answers belong to the script from here on.

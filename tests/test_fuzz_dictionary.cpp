@@ -1,7 +1,8 @@
 // The script fuzz target's dictionary (fuzz/fuzz_script.dict) against what a
-// script can say: every statement word and every name the plugin registers on
-// either route is an entry, so that generated inputs can reach every registered
-// function and not only the seeds' copies.
+// script can say: every statement word, every conversion with its parenthesis
+// ("Boolean(", "Byte(") and every name the plugin registers on either route is
+// an entry, so that generated inputs can reach every registered function and
+// not only the seeds' copies.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,6 +50,14 @@ TEST(FuzzDictionary, HoldsEverySeamSelector) {
       continue;
     EXPECT_EQ(entries.count(m.selector), 1u)
         << m.operation << ": \"" << m.selector << "\" is not in fuzz/fuzz_script.dict";
+  }
+}
+
+TEST(FuzzDictionary, HoldsEveryConversionWithItsParenthesis) {
+  std::set<std::string> entries = Entries();
+  ASSERT_FALSE(entries.empty()) << "fuzz/fuzz_script.dict not read";
+  for (const std::string& word : hostsim::script::ConversionWords()) {
+    EXPECT_EQ(entries.count(word + "("), 1u) << word << "( is not in fuzz/fuzz_script.dict";
   }
 }
 

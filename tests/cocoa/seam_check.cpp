@@ -38,10 +38,19 @@ std::string Text(PlatformRect r) {
   return buffer;
 }
 
-// Runs a body inside a seam exception frame; answers what was raised to it.
-NSObjectRef Raised(const std::function<void()>& body) {
+// Runs a body inside a seam exception frame; answers whether anything was raised
+// to it, and what (nil when the body finished).
+bool Caught(const std::function<void()>& body, NSObjectRef* raised) {
+  *raised = PlatformAsObject(NSException_class());  // overwritten by the frame
   return PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
-                              const_cast<std::function<void()>*>(&body));
+                              const_cast<std::function<void()>*>(&body), raised);
+}
+
+// What was raised to a frame around the body.
+NSObjectRef Raised(const std::function<void()>& body) {
+  NSObjectRef raised;
+  Caught(body, &raised);
+  return raised;
 }
 
 NSObjectRef gCompanionArgument = nullptr;
@@ -51,7 +60,20 @@ NSObjectRef Echo(NSObjectRef argument) {
 }
 
 void ExceptionFrame(NSWindowRef window) {
-  Check("a body that finishes raises nothing", Raised([] {}) == nullptr);
+  NSObjectRef raised;
+  Check("a body that finishes raises nothing", !Caught([] {}, &raised) && raised == nullptr);
+  Check("a raised nil reaches the frame as raised, with nil",
+        Caught([] { PlatformExceptionThrow(nullptr); }, &raised) && raised == nullptr);
+  Check("a nil thrown on from an inner frame reaches the outer frame as raised",
+        Caught(
+            [] {
+              NSObjectRef inner;
+              if (Caught([] { PlatformExceptionThrow(nullptr); }, &inner)) {
+                PlatformExceptionThrow(inner);
+              }
+            },
+            &raised) &&
+            raised == nullptr);
 
   NSObjectRef e = Raised([&] { NSWindow_setStyleMask(window, kPlatformStyleMaskTitled); });
   Check("GNUstep: setStyleMask: raises the unrecognised-selector exception",
@@ -143,6 +165,15 @@ void Settings(NSWindowRef window) {
     const PlatformBOOL off = flag.get(window);
     Check((std::string("set and read back ") + flag.name).c_str(), on == 1 && off == 0);
   }
+  // The byte reaches GNUstep as it came: these flags are one-bit fields there,
+  // which keep the byte's lowest bit only.
+  NSWindow_setIgnoresMouseEvents(window, 2);
+  const PlatformBOOL two = NSWindow_ignoresMouseEvents(window);
+  NSWindow_setIgnoresMouseEvents(window, -1);
+  const PlatformBOOL minusOne = NSWindow_ignoresMouseEvents(window);
+  NSWindow_setIgnoresMouseEvents(window, 0);
+  Check("GNUstep: ignoresMouseEvents set with the byte 2 reads NO, with -1 YES",
+        two == 0 && minusOne == 1);
   NSWindow_setAlphaValue(window, 0.5f);
   Check("alpha value 0.5 reads back", NSWindow_alphaValue(window) == 0.5f);
   NSWindow_setAlphaValue(window, 1.0f);
@@ -164,6 +195,9 @@ void Toolbar() {
   Check("a hidden toolbar is not visible", toolbar != nullptr && NSToolbar_isVisible(toolbar) == 0);
   NSToolbar_setVisible(toolbar, 1);
   Check("setVisible: YES shows it", NSToolbar_isVisible(toolbar) == 1);
+  // A BOOL kept whole: the byte given comes back as it is, both ways through the seam.
+  NSToolbar_setVisible(toolbar, -128);
+  Check("setVisible: with the byte -128 reads back -128", NSToolbar_isVisible(toolbar) == -128);
   platform_control::destroyWindow(window);
 }
 
