@@ -63,11 +63,11 @@ void CocoaInit(void) {
 // The line is logged once whatever happens, with nil for any answer not had.
 void RaiseNSExceptionQVR(NSExceptionRef exception) {
   ExceptionText text{exception, nullptr, nullptr, nullptr};
-  PlatformExceptionTry(ReadExceptionText, &text);
+  PlatformExceptionTry(ReadExceptionText, &text, nullptr);
   PlatformLog("A %@: %@, Info: %@\n", text.name, text.reason, text.userInfo);
 
   HostExceptionRequest request{exception, nullptr};
-  PlatformExceptionTry(MakeHostException, &request);
+  PlatformExceptionTry(MakeHostException, &request, nullptr);
   if (request.hostException == nullptr) return;
   REALRaiseException(request.hostException);
   REALUnlockObject(request.hostException);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "platform/platform.h"
 #include "platform/control.h"
 #include "platform/scoped_ref.h"
+#include "platform/seam_messages.h"
 
 using namespace platform_control;
 
@@ -27,11 +31,23 @@ class StandinTest : public ::testing::Test {
   }
 };
 
-// Runs f inside an exception frame; answers the raised object or nil.
-NSObjectRef tryRun(const std::function<void()>& f) {
-  return PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
-                              const_cast<std::function<void()>*>(&f));
+// What a frame answered: whether an object was raised to it, and which.
+struct Caught {
+  PlatformBOOL raised;
+  NSObjectRef object;
+};
+
+// Runs f inside an exception frame.
+Caught tryCatch(const std::function<void()>& f) {
+  Caught caught{0, PlatformAsObject(NSException_class())};  // both overwritten by the frame
+  caught.raised =
+      PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
+                           const_cast<std::function<void()>*>(&f), &caught.object);
+  return caught;
 }
+
+// Runs f inside an exception frame; answers the raised object or nil.
+NSObjectRef tryRun(const std::function<void()>& f) { return tryCatch(f).object; }
 
 float rectSum(PlatformRect r) { return r.x + r.y + r.width + r.height; }
 
@@ -149,6 +165,12 @@ const NilCase kNilCases[] = {
     {"respondsToSelector:",
      [] { return NSObject_respondsToSelector(nullptr, PlatformSelector("frame")); }},
     {"autorelease", [] { return NSObject_autorelease(nullptr) ? 1.0 : 0.0; }},
+    {"retain", [] { return NSObject_retain(nullptr) ? 1.0 : 0.0; }},
+    {"release",
+     [] {
+       NSObject_release(nullptr);
+       return 0.0;
+     }},
     {"name", [] { return NSException_name(nullptr) ? 1.0 : 0.0; }},
     {"reason", [] { return NSException_reason(nullptr) ? 1.0 : 0.0; }},
     {"userInfo", [] { return NSException_userInfo(nullptr) ? 1.0 : 0.0; }},
@@ -165,6 +187,46 @@ TEST_F(StandinTest, MessageToNilAnswersZeroAndIsNotASend) {
     EXPECT_EQ(answer, 0.0);
     clearInjections();
   }
+}
+
+// Every instance message the seam sends has its case above.
+TEST(StandinNil, EveryInstanceMessageOfTheSeamIsSentToNil) {
+  std::set<std::string> cases;
+  for (const NilCase& c : kNilCases) cases.insert(c.selector);
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver != PlatformReceiverKind::kInstance) continue;
+    EXPECT_EQ(cases.count(m.selector), 1u)
+        << m.operation << ": \"" << m.selector
+        << "\" has no case in kNilCases (tests/test_standin.cpp)";
+  }
+}
+
+// An object of each receiver class answers respondsToSelector: for each instance
+// message the seam sends it, as the platform's do.
+TEST_F(StandinTest, ObjectsRespondToTheSeamsMessages) {
+  WindowConfig config;
+  config.toolbar = ToolbarState::Shown;
+  NSWindowRef window = makeWindow(config);
+  setMainMenu(22.0f);
+  const std::map<std::string, NSObjectRef> objects = {
+      {"NSObject", PlatformAsObject(window)},
+      {"NSWindow", PlatformAsObject(window)},
+      {"NSToolbar", PlatformAsObject(NSWindow_toolbar(window))},
+      {"NSScreen", PlatformAsObject(makeScreen(ScreenConfig{}))},
+      {"NSApplication", PlatformAsObject(applicationObject())},
+      {"NSMenu", PlatformAsObject(NSApplication_mainMenu(applicationObject()))},
+      {"NSException", PlatformAsObject(makeException(RaiseSpec{}))},
+  };
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver != PlatformReceiverKind::kInstance) continue;
+    auto object = objects.find(m.receiverClass);
+    ASSERT_NE(object, objects.end()) << "no object of class " << m.receiverClass;
+    ASSERT_NE(object->second, nullptr) << m.receiverClass;
+    EXPECT_TRUE(NSObject_respondsToSelector(object->second, PlatformSelector(m.selector)))
+        << m.operation << ": a " << m.receiverClass << " does not answer \"" << m.selector << "\"";
+  }
+  EXPECT_FALSE(
+      NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("notASeamMessage:")));
 }
 
 // ---- Message logs ----
@@ -290,10 +352,40 @@ TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {
   EXPECT_EQ(systemLog(), std::vector<std::string>{"{k = v;}"});
 }
 
-TEST_F(StandinTest, TryAnswersNilWhenTheBodyFinishes) {
-  bool ran = false;
-  EXPECT_EQ(tryRun([&] { ran = true; }), nullptr);
-  EXPECT_TRUE(ran);
+// A raised nil and a finished body both leave nil; only the answer tells them apart.
+struct TryAnswerCase {
+  const char* name;
+  std::function<void()> body;
+  PlatformBOOL raised;
+  bool finished;
+};
+
+TEST_F(StandinTest, TryTellsARaisedNilFromAFinishedBody) {
+  bool finished = false;
+  const TryAnswerCase cases[] = {
+      {"finished", [&] { finished = true; }, 0, true},
+      {"raised nil",
+       [&] {
+         PlatformExceptionThrow(nullptr);
+         finished = true;
+       },
+       1, false},
+  };
+  for (const TryAnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    finished = false;
+    const Caught caught = tryCatch(c.body);
+    EXPECT_EQ(caught.raised, c.raised);
+    EXPECT_EQ(caught.object, nullptr);
+    EXPECT_EQ(finished, c.finished);
+  }
+  // Thrown on from an inner frame, nil reaches the outer one as raised.
+  const Caught outer = tryCatch([] {
+    const Caught inner = tryCatch([] { PlatformExceptionThrow(nullptr); });
+    if (inner.raised) PlatformExceptionThrow(inner.object);
+  });
+  EXPECT_EQ(outer.raised, 1);
+  EXPECT_EQ(outer.object, nullptr);
 }
 
 TEST_F(StandinTest, LanguageExceptionsPassThroughAndLeaveTheFrame) {
@@ -373,6 +465,9 @@ void finishFrame() {
 void raiseToFrame() {
   tryRun([] { PlatformExceptionThrow(freshException()); });
 }
+void raiseNilToFrame() {
+  tryRun([] { PlatformExceptionThrow(nullptr); });
+}
 void raiseThroughNestedFrames() {
   tryRun([] {
     tryRun([] {
@@ -407,6 +502,7 @@ TEST_P(FrameExitTest, TheFrameIsGoneAfterwards) {
 INSTANTIATE_TEST_SUITE_P(Exits, FrameExitTest,
                          ::testing::Values(FrameExit{"finished", finishFrame},
                                            FrameExit{"raised", raiseToFrame},
+                                           FrameExit{"raisedNil", raiseNilToFrame},
                                            FrameExit{"nested", raiseThroughNestedFrames},
                                            FrameExit{"cplusplus", throwThroughFrame}),
                          [](const auto& info) { return std::string(info.param.name); });
