@@ -28,11 +28,13 @@ root_tag=fresh-root
 ROOT_ENV=FRESH_ROOT_INNER=1
 . "$here/scripts/debian-root.sh"
 
-# Processes still running in the root (an interrupted step), ended by their id.
+# Processes still running in the root or in a root made inside it (an
+# interrupted step, a daemon a step started), ended by their id.
 end_processes() {
-  local p
+  local p r
   for p in /proc/[0-9]*; do
-    [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
+    r=$(readlink "$p/root" 2>/dev/null) || continue
+    case $r in "$root" | "$root"/*) kill -KILL "${p#/proc/}" 2>/dev/null ;; esac
   done
   return 0
 }
