@@ -117,19 +117,32 @@ std::vector<WindowSetup> Setups() {
           {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f, false}};
 }
 
-// The values passed for the arguments a declaration names.
+// The folder item passed for a folderitem argument, and the file the window
+// represents in a setup that represents one.
+enum class Document {
+  Existing,  // the test's document
+  Missing,   // a file that does not exist, in the document's folder
+  None,      // a null folder item (the window represents the document)
+};
+
+// The values passed for the arguments a declaration names. The missing file takes
+// the roads that release Core Foundation objects (the setter by parent and name,
+// the getter of a file that does not exist); it varies only the functions that
+// take or answer a folder item.
 struct Variant {
   const char* name;
   int8_t boolean;
   int32_t integer;
   double real;
-  bool folderItem;  // an existing file, or null
+  Document document;
 };
-const Variant kVariants[] = {{"true", 1, 300, 2.5, true}, {"false", 0, 0, 0.0, false}};
+const Variant kVariants[] = {{"true", 1, 300, 2.5, Document::Existing},
+                             {"false", 0, 0, 0.0, Document::None},
+                             {"missing-file", 1, 300, 2.5, Document::Missing}};
 
 // Messages whose receivers are no fixed object of the setup: watched on every
-// receiver. A raise inside autorelease loses the object it was sent to: the
-// sender has handed its reference over and the pool never took it.
+// receiver. A raise inside autorelease hands nothing over: the sender releases
+// the object on that road.
 const char* const kAnyReceiverSelectors[] = {"fileURLWithPath:", "autorelease"};
 const char kAnyReceiver[] = "any receiver";
 
@@ -146,6 +159,19 @@ struct Callable {
   std::string entry;  // "IsResizableQVR"
   const HostCallable* callable;
 };
+
+bool TakesOrAnswersFolderItem(const Callable& c) {
+  if (c.callable->signature.result == ValueType::FolderItem) return true;
+  for (const hostsim::CallType& type : c.callable->signature.arguments) {
+    if (type.type == ValueType::FolderItem) return true;
+  }
+  return false;
+}
+
+// Whether the matrix calls the function with the variant's values.
+bool Varies(const Variant& variant, const Callable& c) {
+  return variant.document != Document::Missing || TakesOrAnswersFolderItem(c);
+}
 
 struct Outcome {
   bool returned = false;
@@ -173,6 +199,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     std::filesystem::create_directories(directory_);
     file_ = (directory_ / "document.txt").string();
     std::ofstream(file_) << "text\n";
+    missingFile_ = (directory_ / "caf\u00e9.txt").string();  // made by no one
   }
   void TearDown() override {
     plugin_.reset();
@@ -195,6 +222,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     screen_ = platform_control::makeScreen(platform_control::ScreenConfig{});
     hostWindow_ = plugin_->host().makeWindow("matrix", 0);
     folder_ = plugin_->host().makeFolderItem(file_);
+    missingFolder_ = plugin_->host().makeFolderItem(missingFile_);
   }
   void LoadRoute(const std::set<std::string>& withheld = {}) {
     hostsim::HostOptions options = testing_plugin::OptionsFor(GetParam());
@@ -205,8 +233,9 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   hostsim::Host& host() { return plugin_->host(); }
 
   // A fresh window of the setup behind the host Window (or none), the main menu of
-  // the setup, and every log cleared.
-  Receivers Prepare(const WindowSetup& setup, bool withWindow) {
+  // the setup, and every log cleared. A window of a setup that represents a file
+  // represents the variant's missing file, or else the document.
+  Receivers Prepare(const WindowSetup& setup, bool withWindow, const Variant* variant = nullptr) {
     if (window_ != nullptr) platform_control::destroyWindow(window_);
     window_ = nullptr;
     Receivers receivers;
@@ -214,8 +243,11 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       platform_control::WindowConfig config = setup.window;
       config.screen = screen_;
       window_ = platform_control::makeWindow(config);
-      if (setup.representsFile)
-        NSWindow_setRepresentedFilename(window_, platform_control::makeString(file_));
+      if (setup.representsFile) {
+        const bool missing = variant != nullptr && variant->document == Document::Missing;
+        NSWindow_setRepresentedFilename(window_,
+                                        platform_control::makeString(missing ? missingFile_ : file_));
+      }
       receivers.list.push_back({"window", PlatformAsObject(window_)});
       if (NSToolbarRef toolbar = NSWindow_toolbar(window_))
         receivers.list.push_back({"toolbar", PlatformAsObject(toolbar)});
@@ -271,7 +303,9 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           value.single = static_cast<float>(variant.real);
           break;
         case ValueType::FolderItem:
-          value.pointer = variant.folderItem ? hostsim::AsHandle(folder_) : nullptr;
+          value.pointer = variant.document == Document::Existing  ? hostsim::AsHandle(folder_)
+                          : variant.document == Document::Missing ? hostsim::AsHandle(missingFolder_)
+                                                                  : nullptr;
           break;
         default:
           break;  // strings: null
@@ -382,9 +416,14 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     for (const WindowSetup& setup : Setups()) {
       for (const Variant& variant : kVariants) {
         for (const Callable& c : callables_) {
+          if (!Varies(variant, c)) continue;
           SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
           const Outcome neutral = AfterException(c, Neutral(c, variant, setup));
-          Receivers reference = Prepare(setup, true);
+          Receivers reference = Prepare(setup, true, &variant);
+          // The call with nothing raised leaves nothing behind either: the only
+          // check of a road on which no message follows a release.
+          const int32_t livePlain = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+          const size_t hostObjectsPlain = host().objects().liveCount();
           Outcome plain = Call(c, variant);
           EXPECT_TRUE(plain.returned);
           for (const std::string& entry : platform_control::systemLog()) {
@@ -406,11 +445,15 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
               tally.answered.insert(point.selector);
             }
           }
+          {
+            SCOPED_TRACE("nothing raised");  // after the receivers' last use: the pool drains
+            ExpectBalanced(livePlain, hostObjectsPlain);
+          }
           for (const Point& point : points) {
             for (RaiseKind kind : kinds) {
               SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" +
                            std::to_string(point.nth) + " to the " + point.receiver);
-              Receivers receivers = Prepare(setup, true);
+              Receivers receivers = Prepare(setup, true, &variant);
               platform_control::RaiseSpec spec;
               spec.kind = kind;
               spec.reason = c.label + " at " + point.selector;
@@ -433,29 +476,15 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   }
 
   // What every cell must leave behind: no stand-in object made on the way still
-  // alive, no host reference given back twice, host objects as before.
-  // The object lost to a raise inside autorelease, if the cell raised there: the
-  // receiver of that send, the only object more alive than before. It is given
-  // back here, so that the balance shows whatever else a cell loses.
-  void GiveBackLostToAutorelease(const Point& point, int32_t liveBefore) {
-    if (point.receiver != kAnyReceiver || point.selector != std::string("autorelease")) return;
-    platform_control::drainAutoreleasePool();
-    if (kBackend.countsObjects) {
-      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1)
-          << "not exactly the autoreleased object lost";
-    }
-    const std::vector<NSObjectRef> receivers = platform_control::receiversOf("autorelease");
-    ASSERT_EQ(receivers.size(), static_cast<size_t>(point.nth));
-    CFRelease(receivers.back());
-  }
-
+  // alive (a raise inside autorelease included: it handed nothing over), no host
+  // reference given back twice, host objects as before.
   void ExpectBalanced(int32_t liveBefore, size_t hostObjectsBefore) {
     platform_control::drainAutoreleasePool();
     if (kBackend.countsObjects) {
-      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore);
+      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore) << "objects lost or over-released";
     }
-    EXPECT_EQ(host().objects().overReleases(), 0u);
-    EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore);
+    EXPECT_EQ(host().objects().overReleases(), 0u) << "a host reference given back too often";
+    EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore) << "host objects lost";
   }
 
   std::unique_ptr<PluginUnderHost> plugin_;
@@ -465,8 +494,10 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   NSWindowRef window_ = nullptr;
   hostsim::HostWindow* hostWindow_ = nullptr;
   hostsim::HostFolderItem* folder_ = nullptr;
+  hostsim::HostFolderItem* missingFolder_ = nullptr;
   std::filesystem::path directory_;
   std::string file_;
+  std::string missingFile_;
 };
 
 // ---- raised objects at every message ----------------------------------------
@@ -513,7 +544,9 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
               << "not the neutral result";
           EXPECT_EQ(log, std::vector<std::string>{"A NSInternalInconsistencyException: " + reason +
                                                   ", Info: (null)"});
-          EXPECT_EQ(raised, (std::vector<std::pair<std::string, int32_t>>{{reason, 2 - 1}}));
+          // The host's own reference is left: 0 means the bridge gave it back too.
+          EXPECT_EQ(raised, (std::vector<std::pair<std::string, int32_t>>{{reason, 2 - 1}}))
+              << "not one host exception holding the host's reference alone";
           GiveBack(c, outcome);
         } else {
           // Thrown on unchanged to the caller's frame: not logged, not converted.
@@ -523,7 +556,6 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
           EXPECT_TRUE(raised.empty());
         }
         if (point.receiver == kAnyReceiver) anyReceiverSelectors.insert(point.selector);
-        GiveBackLostToAutorelease(point, live);
         ExpectBalanced(live, hostObjects);
       });
   // The matrix reaches the features: a function of each group sends messages.
@@ -549,7 +581,7 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
 TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
   ForEachCell(
-      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point,
+      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
                                     RaiseKind, const Outcome& neutral, const Receivers&) {
         const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
         const size_t hostObjects = host().objects().liveCount();
@@ -561,7 +593,6 @@ TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
         EXPECT_TRUE(host().raisedExceptions().empty());
         EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
         GiveBack(c, outcome);
-        GiveBackLostToAutorelease(point, live);
         ExpectBalanced(live, hostObjects);
       });
 }
@@ -570,7 +601,7 @@ TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
 TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) {
   LoadRoute({"REALUnlockObject"});
   ForEachCell(
-      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point,
+      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
                                     RaiseKind, const Outcome& neutral, const Receivers&) {
         const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
         const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
@@ -584,7 +615,10 @@ TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) 
         EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
         EXPECT_EQ(host().objects().overReleases(), 0u);
         GiveBack(c, outcome);
-        GiveBackLostToAutorelease(point, live);
+        platform_control::drainAutoreleasePool();
+        if (kBackend.countsObjects) {
+          EXPECT_EQ(platform_control::liveObjectCount(), live);
+        }
       });
 }
 
@@ -596,6 +630,7 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
   for (const WindowSetup& setup : Setups()) {
     for (const Variant& variant : kVariants) {
       for (const Callable& c : callables_) {
+        if (!Varies(variant, c)) continue;
         neutral[c.label + setup.name + variant.name] = Neutral(c, variant, setup);
       }
     }
@@ -605,13 +640,13 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
   for (const WindowSetup& setup : Setups()) {
     for (const Variant& variant : kVariants) {
       for (const Callable& c : callables_) {
-        if (c.callable->signature.arguments.empty() ||
+        if (!Varies(variant, c) || c.callable->signature.arguments.empty() ||
             c.callable->signature.arguments[0].type != ValueType::Window) {
           continue;
         }
         SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
         ++windowFunctions;
-        Receivers receivers = Prepare(setup, true);
+        Receivers receivers = Prepare(setup, true, &variant);
         const NSWindowRef window = window_;
         const std::string before = platform_control::describeWindow(window);
         const Outcome outcome = Call(c, variant);
