@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -709,6 +710,192 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
       ExpectBalanced(live, hostObjects);
     }
   }
+}
+
+// ---- the bridge's own steps and CocoaInit's messages --------------------------
+
+// One raise at a step of the bridge while it bridges an exception. The step's
+// raise is dropped and the bridge goes on with what it had: the call returns its
+// neutral result, nothing is lost, and the next call runs as if nothing happened.
+struct BridgeStep {
+  const char* selector;  // to any receiver: the exception, a log argument, the class
+  int nth;
+  const char* line;  // the log line, "" for none; NAME, REASON and INFO stand for the answers
+  bool hostException;
+};
+
+// The log step: the stand-in sends description to each %@ argument; the Cocoa log
+// formats through GNUstep, whose own sends are not the seam's, and its first seam
+// send is the format string's.
+#if defined(FAULT_MATRIX_COCOA)
+const BridgeStep kLogSteps[] = {{"stringWithUTF8String:", 1, "", true}};
+const std::optional<std::string> kBridgedInfo = std::nullopt;
+#else
+const BridgeStep kLogSteps[] = {
+    {"description", 1, "", true}, {"description", 2, "", true}, {"description", 3, "", true}};
+const std::optional<std::string> kBridgedInfo = "{key = value}";
+#endif
+const BridgeStep kBridgeSteps[] = {
+    {"name", 1, "A (null): (null), Info: (null)", true},
+    {"reason", 1, "A NAME: (null), Info: (null)", true},
+    {"userInfo", 1, "A NAME: REASON, Info: (null)", true},
+    {"respondsToSelector:", 1, "A NAME: REASON, Info: INFO", false},
+    {"NewNSExceptionQVR:", 1, "A NAME: REASON, Info: INFO", false},
+};
+
+std::string Filled(std::string line, const platform_control::RaiseSpec& spec) {
+  const std::pair<std::string, std::string> fields[] = {
+      {"NAME", spec.name}, {"REASON", spec.reason}, {"INFO", spec.userInfo.value_or("(null)")}};
+  for (const auto& [field, value] : fields) {
+    const size_t at = line.find(field);
+    if (at != std::string::npos) line.replace(at, field.size(), value);
+  }
+  return line;
+}
+
+TEST_P(FaultMatrix, ARaiseAtAStepOfTheBridgeIsDroppedAndTheBridgeGoesOn) {
+  std::vector<BridgeStep> steps(std::begin(kBridgeSteps), std::end(kBridgeSteps));
+  steps.insert(steps.begin() + 3, std::begin(kLogSteps), std::end(kLogSteps));
+  for (const BridgeStep& step : steps) {
+    SCOPED_TRACE(std::string("a raise at ") + step.selector + " #" + std::to_string(step.nth) +
+                 " while bridging");
+    LoadRoute();
+    const Callable* getter = nullptr;
+    for (const Callable& c : callables_) {
+      if (c.label == "IsResizableQVR get") getter = &c;
+    }
+    ASSERT_NE(getter, nullptr);
+    Prepare(Setups()[0], true);
+    ASSERT_EQ(Call(*getter, kVariants[0]).result.boolean, 1);  // CocoaInit has succeeded
+    Prepare(Setups()[0], true);
+    host().clearEvents();
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t hostObjects = host().objects().liveCount();
+
+    platform_control::RaiseSpec bridged;
+    bridged.name = "NSRangeException";
+    bridged.reason = "bridged";
+    bridged.userInfo = kBridgedInfo;
+    platform_control::raiseOnSend(window_, "styleMask", bridged);
+    platform_control::RaiseSpec atStep;
+    atStep.reason = std::string("at the bridge's ") + step.selector;
+    platform_control::raiseOnSend(nullptr, step.selector, atStep, step.nth);
+    const Outcome outcome = Call(*getter, kVariants[0]);
+
+    EXPECT_TRUE(platform_control::armedInjections().empty()) << "the raise did not fire";
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_EQ(outcome.raised, nullptr);
+    EXPECT_EQ(outcome.result.boolean, 0);
+    const std::string line = Filled(step.line, bridged);
+    EXPECT_EQ(platform_control::systemLog(),
+              line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line});
+    using Raised = std::vector<std::pair<std::string, int32_t>>;
+    Raised raised;
+    for (const hostsim::HostException* e : host().raisedExceptions())
+      raised.push_back({e->reason, e->references});
+    const Raised expected = step.hostException ? Raised{{"bridged", 1}} : Raised{};
+    EXPECT_EQ(raised, expected);
+    host().releaseRaisedExceptions();
+    ExpectBalanced(live, hostObjects);
+
+    // The program goes on: the next call answers as usual and reports nothing.
+    Prepare(Setups()[0], true);
+    EXPECT_EQ(Call(*getter, kVariants[0]).result.boolean, 1);
+    EXPECT_TRUE(platform_control::systemLog().empty());
+    EXPECT_TRUE(host().raisedExceptions().empty());
+  }
+}
+
+// CocoaInit's messages, each made to raise at its first send after a fresh load, in
+// every function that runs CocoaInit. Where CocoaInit runs at the head of the guard,
+// before its frame, the raise reaches the caller unbridged, as any exception
+// raised outside a guard does; where it runs inside the frame, in the window
+// lookup (the style-mask setters, which send setStyleMask:, and the transparency
+// functions), it is bridged.
+struct InitMessage {
+  const char* selector;  // to the NSException class
+  int nth;               // within the call
+};
+const InitMessage kInitMessages[] = {{"respondsToSelector:", 1},
+                                     {"GetInstancesDictionaryQVR", 1},
+                                     {"respondsToSelector:", 2},
+                                     {"PrepareNSExceptionQVR", 1}};
+const std::set<std::string> kTransparency = {"TransparencyQVR get", "TransparencyQVR set",
+                                             "SetTransparencyQVR get", "ClearTransparencyQVR get",
+                                             "MakeTransparentQVR get"};
+
+TEST_P(FaultMatrix, ARaiseInCocoaInitIsBridgedOnlyInsideTheFrame) {
+  LoadRoute();
+  const size_t count = callables_.size();
+  size_t bridged = 0;
+  size_t unbridged = 0;
+  size_t transparencyRun = 0;
+  for (size_t index = 0; index < count; ++index) {
+    LoadRoute();  // CocoaInit afresh
+    const Callable& c = callables_[index];
+    SCOPED_TRACE(c.label);
+    std::vector<Outcome> outcomes;
+    std::vector<std::string> raisedReasons;  // of what reached the caller, read before the pool drains
+    std::vector<std::vector<std::string>> logs;
+    std::vector<size_t> hostExceptions;
+    for (const InitMessage& message : kInitMessages) {
+      Prepare(Setups()[0], true);
+      platform_control::RaiseSpec spec;
+      spec.reason = c.label + " at " + message.selector;
+      platform_control::raiseOnSend(nullptr, message.selector, spec, message.nth);
+      outcomes.push_back(Call(c, kVariants[0]));
+      raisedReasons.push_back(platform_control::exceptionReason(outcomes.back().raised));
+      const bool fired = platform_control::armedInjections().empty();
+      logs.push_back(platform_control::systemLog());
+      hostExceptions.push_back(host().raisedExceptions().size());
+      host().releaseRaisedExceptions();
+      GiveBack(c, outcomes.back());
+      if (!fired) break;  // the function runs no CocoaInit
+    }
+    if (outcomes.size() < std::size(kInitMessages)) {
+      // Runs no CocoaInit at all: then it sends nothing.
+      EXPECT_EQ(outcomes.size(), 1u) << "CocoaInit stopped half-way";
+      EXPECT_TRUE(outcomes[0].returned);
+      EXPECT_TRUE(platform_control::receiversOf("respondsToSelector:").empty());
+      continue;
+    }
+    Receivers receivers = Prepare(Setups()[0], true);
+    const Outcome plain = Call(c, kVariants[0]);
+    EXPECT_TRUE(plain.returned);
+    GiveBack(c, plain);
+    host().releaseRaisedExceptions();
+    std::vector<std::string> sent = platform_control::selectorsSent(receivers.find("window"));
+    const bool insideFrame = kTransparency.count(c.label) != 0 ||
+                             std::count(sent.begin(), sent.end(), "setStyleMask:") != 0;
+    (insideFrame ? bridged : unbridged) += 1;
+    transparencyRun += kTransparency.count(c.label);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+      SCOPED_TRACE(std::string("a raise at ") + kInitMessages[i].selector + " #" +
+                   std::to_string(kInitMessages[i].nth));
+      const std::string reason = c.label + " at " + kInitMessages[i].selector;
+      if (insideFrame) {
+        EXPECT_TRUE(outcomes[i].returned);
+        EXPECT_EQ(logs[i], std::vector<std::string>{"A NSInternalInconsistencyException: " +
+                                                    reason + ", Info: (null)"});
+        EXPECT_EQ(hostExceptions[i], 1u);
+      } else {
+        EXPECT_FALSE(outcomes[i].returned);
+        EXPECT_NE(outcomes[i].raised, nullptr);
+        EXPECT_EQ(raisedReasons[i], reason);
+        EXPECT_TRUE(logs[i].empty());
+        EXPECT_EQ(hostExceptions[i], 0u);
+      }
+    }
+    platform_control::drainAutoreleasePool();
+    EXPECT_EQ(host().objects().overReleases(), 0u);
+  }
+  // Both outcomes are had: every transparency function and the style-mask setters,
+  // and the other functions that send messages.
+  EXPECT_EQ(transparencyRun, kTransparency.size());
+  EXPECT_GT(bridged, kTransparency.size());
+  EXPECT_GT(unbridged, 30u);
+  RecordProperty("bridged", static_cast<int>(bridged));
+  RecordProperty("unbridged", static_cast<int>(unbridged));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, FaultMatrix,
