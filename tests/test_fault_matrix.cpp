@@ -83,9 +83,11 @@ struct Tally {
   std::set<std::string> answered;
 };
 
-// One line per selector, "ROUTE SELECTOR CELLS FAILED ANSWERED", appended to the file.
+// One line per selector, "ROUTE SELECTOR CELLS FAILED ANSWERED", appended to the file;
+// first a line "# objects not counted" when the backend does not count them.
 void WriteTally(const char* path, const std::string& route, const Tally& tally) {
   std::ofstream out(path, std::ios::app);
+  if (!kBackend.countsObjects) out << "# objects not counted\n";
   for (const auto& [selector, counts] : tally.bySelector) {
     out << route << ' ' << selector << ' ' << counts.first << ' ' << counts.second << ' '
         << tally.answered.count(selector) << '\n';
