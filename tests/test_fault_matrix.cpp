@@ -436,6 +436,11 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           for (const hostsim::HostException* e : host().raisedExceptions()) {
             EXPECT_FALSE(kBackend.answersEveryMessage) << e->reason;
           }
+          // Without "REALUnlockObject" each host exception of a message this AppKit
+          // lacks keeps the reference the bridge could not give back.
+          const size_t kept = host().options().withheld.count("REALUnlockObject") != 0
+                                  ? host().raisedExceptions().size()
+                                  : 0;
           host().releaseRaisedExceptions();
           GiveBack(c, plain);
           const std::vector<Point> points = PointsOf(reference);
@@ -450,7 +455,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           }
           {
             SCOPED_TRACE("nothing raised");  // after the receivers' last use: the pool drains
-            ExpectBalanced(livePlain, hostObjectsPlain);
+            ExpectBalanced(livePlain, hostObjectsPlain + kept);
           }
           for (const Point& point : points) {
             for (RaiseKind kind : kinds) {
