@@ -64,8 +64,8 @@ class ObjectTable {
   // The live object itself, for a holder of a counted reference: it stays readable
   // (never reused) even when given back once too often. Null when not live.
   std::shared_ptr<HostObject> share(const void* handle) const;
-  void lock(const void* handle);               // one more reference
-  void unlock(const void* handle);             // one reference back; counts over-releases
+  void lock(const void* handle);    // one more reference
+  void unlock(const void* handle);  // one reference back; counts over-releases
   size_t liveCount() const { return objects_.size(); }
   size_t liveCount(HostObject::Kind kind) const;
   size_t made() const { return made_; }

@@ -15,7 +15,15 @@
 // Window without an NSWindow, no main menu).
 //
 // A raise runs no destructor, as on the target, so the live-object count and the
-// host's reference balance after each cell show anything a frame body would lose.
+// host's reference balance after each cell show anything a frame body would lose;
+// the host's record of raised exceptions holds counted references, so a host
+// exception given back once too often fails the cell. Apart from the cells, each
+// step of the bridge itself and each message CocoaInit sends raises once per route.
+//
+// The matrix's checks, broken on purpose, fail by named cells: a Core Foundation
+// release skipped on the missing-file road ("nothing raised" of the getter with
+// the missing file), the host exception given back twice, a holder alive across
+// autorelease (the raises at autorelease of the setter).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -248,8 +256,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       window_ = platform_control::makeWindow(config);
       if (setup.representsFile) {
         const bool missing = variant != nullptr && variant->document == Document::Missing;
-        NSWindow_setRepresentedFilename(window_,
-                                        platform_control::makeString(missing ? missingFile_ : file_));
+        NSWindow_setRepresentedFilename(
+            window_, platform_control::makeString(missing ? missingFile_ : file_));
       }
       receivers.list.push_back({"window", PlatformAsObject(window_)});
       if (NSToolbarRef toolbar = NSWindow_toolbar(window_))
@@ -306,9 +314,10 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           value.single = static_cast<float>(variant.real);
           break;
         case ValueType::FolderItem:
-          value.pointer = variant.document == Document::Existing  ? hostsim::AsHandle(folder_)
-                          : variant.document == Document::Missing ? hostsim::AsHandle(missingFolder_)
-                                                                  : nullptr;
+          value.pointer = variant.document == Document::Existing ? hostsim::AsHandle(folder_)
+                          : variant.document == Document::Missing
+                              ? hostsim::AsHandle(missingFolder_)
+                              : nullptr;
           break;
         default:
           break;  // strings: null
@@ -425,7 +434,8 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           Receivers reference = Prepare(setup, true, &variant);
           // The call with nothing raised leaves nothing behind either: the only
           // check of a road on which no message follows a release.
-          const int32_t livePlain = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+          const int32_t livePlain =
+              kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
           const size_t hostObjectsPlain = host().objects().liveCount();
           Outcome plain = Call(c, variant);
           EXPECT_TRUE(plain.returned);
@@ -588,46 +598,44 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
 // back, no host exception, the neutral result.
 TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
-  ForEachCell(
-      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
-                                    RaiseKind, const Outcome& neutral, const Receivers&) {
-        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
-        const size_t hostObjects = host().objects().liveCount();
-        const size_t made = host().objects().made();
-        const Outcome outcome = Call(c, variant);
-        EXPECT_TRUE(outcome.returned);
-        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-        EXPECT_EQ(platform_control::systemLog().size(), 1u);
-        EXPECT_TRUE(host().raisedExceptions().empty());
-        EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
-        GiveBack(c, outcome);
-        ExpectBalanced(live, hostObjects);
-      });
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
+                                            RaiseKind, const Outcome& neutral, const Receivers&) {
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t hostObjects = host().objects().liveCount();
+    const size_t made = host().objects().made();
+    const Outcome outcome = Call(c, variant);
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+    EXPECT_EQ(platform_control::systemLog().size(), 1u);
+    EXPECT_TRUE(host().raisedExceptions().empty());
+    EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
+    GiveBack(c, outcome);
+    ExpectBalanced(live, hostObjects);
+  });
 }
 
 // Without "REALUnlockObject" the host exception is raised and its reference kept.
 TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) {
   LoadRoute({"REALUnlockObject"});
-  ForEachCell(
-      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
-                                    RaiseKind, const Outcome& neutral, const Receivers&) {
-        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
-        const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
-        const Outcome outcome = Call(c, variant);
-        EXPECT_TRUE(outcome.returned);
-        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-        EXPECT_EQ(platform_control::systemLog().size(), 1u);
-        ASSERT_EQ(host().raisedExceptions().size(), 1u);
-        EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
-        host().releaseRaisedExceptions();
-        EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
-        EXPECT_EQ(host().objects().overReleases(), 0u);
-        GiveBack(c, outcome);
-        platform_control::drainAutoreleasePool();
-        if (kBackend.countsObjects) {
-          EXPECT_EQ(platform_control::liveObjectCount(), live);
-        }
-      });
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
+                                            RaiseKind, const Outcome& neutral, const Receivers&) {
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
+    const Outcome outcome = Call(c, variant);
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+    EXPECT_EQ(platform_control::systemLog().size(), 1u);
+    ASSERT_EQ(host().raisedExceptions().size(), 1u);
+    EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
+    host().releaseRaisedExceptions();
+    EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
+    EXPECT_EQ(host().objects().overReleases(), 0u);
+    GiveBack(c, outcome);
+    platform_control::drainAutoreleasePool();
+    if (kBackend.countsObjects) {
+      EXPECT_EQ(platform_control::liveObjectCount(), live);
+    }
+  });
 }
 
 // Without "REALGetPropValueInt" no window function finds a window: each answers what
@@ -842,7 +850,8 @@ TEST_P(FaultMatrix, ARaiseInCocoaInitIsBridgedOnlyInsideTheFrame) {
     const Callable& c = callables_[index];
     SCOPED_TRACE(c.label);
     std::vector<Outcome> outcomes;
-    std::vector<std::string> raisedReasons;  // of what reached the caller, read before the pool drains
+    std::vector<std::string>
+        raisedReasons;  // of what reached the caller, read before the pool drains
     std::vector<std::vector<std::string>> logs;
     std::vector<size_t> hostExceptions;
     for (const InitMessage& message : kInitMessages) {
@@ -882,8 +891,8 @@ TEST_P(FaultMatrix, ARaiseInCocoaInitIsBridgedOnlyInsideTheFrame) {
       const std::string reason = c.label + " at " + kInitMessages[i].selector;
       if (insideFrame) {
         EXPECT_TRUE(outcomes[i].returned);
-        EXPECT_EQ(logs[i], std::vector<std::string>{"A NSInternalInconsistencyException: " +
-                                                    reason + ", Info: (null)"});
+        EXPECT_EQ(logs[i], std::vector<std::string>{
+                               "A NSInternalInconsistencyException: " + reason + ", Info: (null)"});
         EXPECT_EQ(hostExceptions[i], 1u);
       } else {
         EXPECT_FALSE(outcomes[i].returned);
