@@ -1,13 +1,9 @@
 # A raise at a step of the bridge itself, while it bridges an AppKit exception,
 # is dropped at that step: the bridge goes on with what it had, the call ends
-# normally with its neutral result and the script goes on.
+# normally with its neutral result and the script goes on. (The log step's raise
+# point differs between the backends: ScriptFormsTest on the stand-in,
+# tests/gnustep/log_step.hs on real objects.)
 window w
-# The log step: the stand-in's log sends description to each object it prints.
-# No line is written; the host exception still follows.
-raise styleMask on w nsexception "NSInternalInconsistencyException" "mask gone"
-raise description
-print w.IsResizableQVR
-print w.IsResizableQVR
 # The exception's reads: the line has nil for what was not had.
 raise styleMask on w nsexception "NSRangeException" "reason unread"
 raise reason
