@@ -27,7 +27,27 @@ set(common "-msse2 -mfpmath=sse -isystem ${macos_include} -isystem /usr/include/
 -D_GNU_SOURCE -U__nonnull '-D__nonnull(x)='")
 # The fragile runtime is 32-bit macOS's own; said here so that no default hides it.
 set(objc "-fobjc-runtime=macosx-fragile -fobjc-exceptions")
-set(cxx "-nostdinc++ -isystem /usr/lib/llvm-14/include/c++/v1")
+# Debian's libc++ is configured without the markup that says which of its features
+# need a newer macOS than the deployment target. An overlay of its __config_site
+# without that setting, found before libc++'s own headers, turns the markup back on:
+# a unit that uses such a feature (optional::value, variant, shared_mutex, aligned
+# new, ...) does not compile. Written at configure time into the build directory.
+set(libcxx /usr/lib/llvm-14/include/c++/v1)
+set(libcxx_overlay ${CMAKE_BINARY_DIR}/libcxx-availability)
+file(STRINGS ${libcxx}/__config_site config_site_lines)
+set(config_site "// ${libcxx}/__config_site without _LIBCPP_HAS_NO_VENDOR_AVAILABILITY_ANNOTATIONS\n")
+foreach(line IN LISTS config_site_lines)
+  if(NOT line MATCHES "^#define _LIBCPP_HAS_NO_VENDOR_AVAILABILITY_ANNOTATIONS")
+    string(APPEND config_site "${line}\n")
+  endif()
+endforeach()
+if(EXISTS ${libcxx_overlay}/__config_site)
+  file(READ ${libcxx_overlay}/__config_site config_site_written)
+endif()
+if(NOT config_site STREQUAL "${config_site_written}")
+  file(WRITE ${libcxx_overlay}/__config_site "${config_site}")
+endif()
+set(cxx "-nostdinc++ -isystem ${libcxx_overlay} -isystem ${libcxx}")
 set(CMAKE_C_FLAGS_INIT "${common}")
 set(CMAKE_OBJC_FLAGS_INIT "${objc} ${common}")
 set(CMAKE_CXX_FLAGS_INIT "${cxx} ${common}")

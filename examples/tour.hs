@@ -31,8 +31,10 @@ print main.CanLiveResizeQVR, main.SetContentBorderThicknessQVR(0, 32, 0, 0)
 # The frame in integers: origin at the lower left, y growing upwards.
 print main.GetWindowBoundsQVR(x, y, w, h), x, y, w, h
 print main.SetWindowBoundsQVR(1200, -30, 500, 400)
-# Pull it back inside the visible area of its screen.
+# Pull it back inside the visible area of its screen. `log main all` lists what
+# the window and its screen were sent since the last log, in the order sent.
 main.ConstrainWindowToScreenQVR(True)
+log main all
 print main.GetWindowBoundsQVR(x, y, w, h), x, y, w, h
 print main.BackingScaleFactorQVR
 

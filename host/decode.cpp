@@ -10,8 +10,6 @@ namespace hostsim {
 
 namespace {
 
-constexpr int32_t kFirstCurrentLayout = 10;
-
 std::string Text(const char* text) { return text != nullptr ? text : ""; }
 
 template <typename Row>

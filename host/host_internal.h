@@ -16,6 +16,10 @@ void* EntryPointAddress(const std::string& name, const HostOptions& options);
 // The names of every entry point the host has, sorted.
 std::vector<std::string> EntryPointNames();
 
+// The first record version whose records the host reads in the current layout;
+// below it, the legacy layout.
+constexpr int32_t kFirstCurrentLayout = 10;
+
 // The record version the host reads: as announced, or 9 when nothing was announced.
 int32_t EffectiveRecordVersion(const Registration& registration);
 

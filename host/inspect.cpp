@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/commands.h"
+#include "host/host_internal.h"
 #include "host/options.h"
 
 namespace hostsim {
@@ -26,10 +27,51 @@ void MethodText(std::ostringstream& out, const RegisteredMethod& method) {
   out << "\n";
 }
 
-void DefinitionText(std::ostringstream& out, const char* kind, const RegisteredDefinition& d) {
+// Where the flag words of a listing come from. The plugin gives them no meaning of
+// its own, so the legend names only their origin.
+const char* FlagsLegend(const std::string& route) {
+  return route == "module"
+             ? "  flags: the flag word of the plugin's table row, with 0x10 added on the module "
+               "route\n"
+             : "  flags: the flag word of the plugin's table row, handed over unchanged\n";
+}
+
+void MethodsText(std::ostringstream& out, const std::string& route,
+                 const std::vector<RegisteredMethod>& methods) {
+  for (const RegisteredMethod& method : methods) MethodText(out, method);
+  if (!methods.empty()) out << FlagsLegend(route);
+}
+
+void DefinitionText(std::ostringstream& out, const std::string& route, const char* kind,
+                    const RegisteredDefinition& d) {
   out << kind << " " << d.name << ", version " << d.version << ", " << d.methods.size()
       << " methods" << (d.legacyLayout ? ", legacy layout" : "") << "\n";
-  for (const RegisteredMethod& method : d.methods) MethodText(out, method);
+  MethodsText(out, route, d.methods);
+}
+
+struct RouteWords {
+  const char* route;
+  const char* words;
+};
+const RouteWords kRouteWords[] = {
+    {"class-extension", "the window entries as a class extension, the globals one by one"},
+    {"module", "the window entries and the globals as modules of extension methods"},
+    {"none", "nothing registered"},
+};
+
+std::string RouteLine(const std::string& route) {
+  for (const RouteWords& r : kRouteWords) {
+    if (route == r.route) return "route: " + route + " (" + r.words + ")\n";
+  }
+  return "route: " + route + "\n";
+}
+
+std::string RecordVersionLine(int32_t recordVersion) {
+  if (recordVersion < 0)
+    return "record version: not announced (read as 9: the legacy record layout)\n";
+  return "record version: " + std::to_string(recordVersion) +
+         (recordVersion >= kFirstCurrentLayout ? " (the current record layout)\n"
+                                               : " (the legacy record layout)\n");
 }
 
 nlohmann::ordered_json MethodJson(const RegisteredMethod& method) {
@@ -63,18 +105,14 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 
 std::string RegistrationText(const Registration& registration) {
   std::ostringstream out;
-  out << "route: " << registration.route << "\n";
-  if (registration.recordVersion < 0) {
-    out << "record version: not announced (read as 9)\n";
-  } else {
-    out << "record version: " << registration.recordVersion << "\n";
-  }
+  out << RouteLine(registration.route) << RecordVersionLine(registration.recordVersion);
   for (const RegisteredDefinition& d : registration.classes)
-    DefinitionText(out, "class extension", d);
-  for (const RegisteredDefinition& d : registration.modules) DefinitionText(out, "module", d);
+    DefinitionText(out, registration.route, "class extension", d);
+  for (const RegisteredDefinition& d : registration.modules)
+    DefinitionText(out, registration.route, "module", d);
   if (!registration.methods.empty()) {
     out << "methods registered one by one: " << registration.methods.size() << "\n";
-    for (const RegisteredMethod& method : registration.methods) MethodText(out, method);
+    MethodsText(out, registration.route, registration.methods);
   }
   return out.str();
 }
@@ -100,6 +138,8 @@ const char kInspectHelp[] =
     "\n"
     "Loads PLUGIN as a host does and prints the registration route, the record\n"
     "version and every class extension, module and method as the host received it.\n"
+    "In the text, each route and record version is said in words, and a line under\n"
+    "each listing says where its flag words come from.\n"
     "\n"
     "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
     "                     number such as 2012.5 or -1; 'none' for a host without a\n"

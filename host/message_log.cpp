@@ -1,6 +1,7 @@
 // The `log` statement's output (see message_log.h).
 #include "host/message_log.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,18 +42,30 @@ NSObjectRef MainMenuOf(NSApplicationRef app) {
   return PlatformAsObject(NSApplication_mainMenu(app));
 }
 
+struct Line {
+  const std::string* label;
+  const platform_control::Message* message;
+};
+
+// Every object's messages in one list, in the order they were sent.
 void Print(FILE* out, const std::vector<Labelled>& objects,
            const std::vector<std::vector<platform_control::Message>>& logs) {
-  bool any = false;
+  std::vector<Line> lines;
   for (size_t i = 0; i < objects.size(); ++i) {
     for (const platform_control::Message& message : logs[i]) {
-      std::string text =
-          message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
-      std::fprintf(out, "%s: %s\n", objects[i].first.c_str(), text.c_str());
-      any = true;
+      lines.push_back({&objects[i].first, &message});
     }
   }
-  if (!any) std::fprintf(out, "%s: no messages\n", objects.front().first.c_str());
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    return a.message->sequence < b.message->sequence;
+  });
+  for (const Line& line : lines) {
+    const platform_control::Message& message = *line.message;
+    std::string text =
+        message.selector + (message.arguments.empty() ? "" : " " + message.arguments);
+    std::fprintf(out, "%s: %s\n", line.label->c_str(), text.c_str());
+  }
+  if (lines.empty()) std::fprintf(out, "%s: no messages\n", objects.front().first.c_str());
 }
 
 // Reads the owner's log before anything is asked of it.

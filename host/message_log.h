@@ -2,10 +2,14 @@
 // log, one "LABEL: selector arguments" line each, and the log cleared.
 //
 //   log WINDOW              the NSWindow's messages
-//   log WINDOW all          the same, then its toolbar's ("WINDOW toolbar: ...")
+//   log WINDOW all          the same with its toolbar's ("WINDOW toolbar: ...")
 //                           and its screen's ("WINDOW screen: ...")
-//   log application         NSApp's messages, then its main menu's
+//   log application         NSApp's messages with its main menu's
 //                           ("application menu: ...")
+//
+// Where several objects are logged, their messages make one list in the order
+// they were sent (by the backend's sequence numbers), each line naming its
+// receiver, so that a script sees in which order a call sent them.
 //
 // A log with no messages at all prints "LABEL: no messages" once, with the first
 // label. The toolbar, screen and main menu are asked for with one message each

@@ -27,7 +27,9 @@ bool ParseVersion(const std::string& text, HostOptions* options, std::string* er
   }
   errno = 0;
   double value = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE || !std::isfinite(value)) {
+  // ERANGE comes with an infinity for a number too large, with 0 for one too near
+  // 0 for any double, and with the subnormal double that holds a number so small.
+  if (!std::isfinite(value) || (errno == ERANGE && value == 0.0)) {
     *error = "host version '" + text + "' is out of the range of a double";
     return false;
   }

@@ -322,6 +322,10 @@ class ScriptRunner::Interpreter {
       }
       case Expr::Kind::Call:
         return evaluateCall(expr);
+      case Expr::Kind::Conversion: {
+        Value value = evaluate(expr.arguments.front());
+        return expr.name == "Boolean" ? script::BooleanOfByte(value) : script::ByteOfBoolean(value);
+      }
     }
     return Value{};
   }

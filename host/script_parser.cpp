@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -101,6 +102,34 @@ void ParseArguments(Cursor& cursor, Expr* expr, int depth) {
   }
 }
 
+// The words of the conversions, as Expr::name holds them.
+const char* const kConversionWords[] = {"Boolean", "Byte"};
+
+// The conversion the word followed by '(' starts, or null.
+const char* ConversionAt(const Cursor& cursor) {
+  if (cursor.peek().kind != Token::Kind::Word || cursor.peek(1).kind != Token::Kind::Punct ||
+      cursor.peek(1).text != "(") {
+    return nullptr;
+  }
+  for (const char* word : kConversionWords) {
+    if (Lower(cursor.peek().text) == Lower(word)) return word;
+  }
+  return nullptr;
+}
+
+// Boolean(EXPR) or Byte(EXPR): one argument, whatever the names of the plugin.
+Expr ParseConversion(Cursor& cursor, const char* word, int depth) {
+  Expr expr;
+  expr.kind = Expr::Kind::Conversion;
+  expr.name = word;
+  cursor.take();
+  ParseArguments(cursor, &expr, depth);
+  if (expr.arguments.size() != 1) {
+    Fail(expr.name + "(...) takes one value, " + std::to_string(expr.arguments.size()) + " given");
+  }
+  return expr;
+}
+
 Expr ParseExpr(Cursor& cursor, int depth) {
   Expr expr;
   const Token& first = cursor.peek();
@@ -115,6 +144,8 @@ Expr ParseExpr(Cursor& cursor, int depth) {
     expr.literal = cursor.take();
     return expr;
   }
+  if (const char* conversion = ConversionAt(cursor))
+    return ParseConversion(cursor, conversion, depth);
   expr.name = cursor.take().text;
   if (cursor.at(".")) {
     cursor.take();
@@ -327,8 +358,14 @@ Statement ParseStatement(const std::string& line) {
               (cursor.peek(1).kind == Token::Kind::Punct && cursor.peek(1).text == "(");
   if (!call) Fail("unknown statement '" + first.text + "'");
   CallStatement statement{ParseExpr(cursor)};
+  if (statement.call.kind == Expr::Kind::Conversion)
+    Fail(statement.call.name + "(...) is a value, not a statement");
   cursor.expectEnd();
   return statement;
+}
+
+std::vector<std::string> ConversionWords() {
+  return std::vector<std::string>(std::begin(kConversionWords), std::end(kConversionWords));
 }
 
 std::vector<std::string> StatementWords() {

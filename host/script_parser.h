@@ -39,10 +39,11 @@
 //   show WINDOW                       the NSWindow's whole state on one line
 //   log WINDOW [all]                  the messages the NSWindow got since the last log;
 //                                     all: its toolbar's ("WINDOW toolbar: ...") and its
-//                                     screen's ("WINDOW screen: ...") too
+//                                     screen's ("WINDOW screen: ...") too, all in one
+//                                     list in the order they were sent
 //   log application                   the messages NSApp and its main menu ("application
-//                                     menu: ...") got; a window named application is
-//                                     logged as a window
+//                                     menu: ...") got, in the order they were sent; a
+//                                     window named application is logged as a window
 //   snapshot "FILE.png"               a screenshot of the display, FILE relative to the
 //                                     working directory (the Cocoa backend's hostsim only)
 //
@@ -56,6 +57,7 @@
 // Expressions:
 //
 //   EXPR := LITERAL | NAME | WINDOW.Method(ARGS) | WINDOW.Property | Global(ARGS)
+//         | Boolean(EXPR) | Byte(EXPR)
 //   ARGS := nothing | EXPR {, EXPR}
 //
 //   LITERAL is True, False or Nil; an integer (42, -7, or &h and one to eight hex
@@ -64,6 +66,15 @@
 //   NAME is a variable, a folder, a window or a global method that takes no
 //   arguments. A byref argument is a variable name; the variable is made (an
 //   integer, 0) on first use.
+//
+//   A host Boolean is one byte. True sends 1 and False 0; Boolean(N) is the
+//   Boolean whose byte is N, an integer from -128 to 255 (Boolean(-1),
+//   Boolean(255) and Boolean(&hFF) are the same byte), and sends that byte
+//   unchanged. A Boolean keeps the byte a method answered: print shows any
+//   nonzero byte as True, Byte(B) is the byte of the Boolean B as an integer
+//   from -128 to 127 (print Byte(w.IsResizableQVR)). Boolean and Byte followed
+//   by '(' are these two forms, never a global method's call; either one is a
+//   value, not a statement.
 //
 // The parser checks the form of a statement only; whether its names are known is
 // for the interpreter (host/script_interpreter.cpp) to find.
@@ -82,10 +93,10 @@
 namespace hostsim::script {
 
 struct Expr {
-  enum class Kind { Literal, Name, Member, Call };
+  enum class Kind { Literal, Name, Member, Call, Conversion };
   Kind kind = Kind::Literal;
   Token literal;       // Literal
-  std::string name;    // Name; Member: the window; Call: the method
+  std::string name;    // Name; Member: the window; Call: the method; Conversion: Boolean or Byte
   std::string member;  // Member: the method or property
   bool hasArguments = false;
   std::vector<Expr> arguments;
@@ -159,5 +170,8 @@ Statement ParseStatement(const std::string& line);
 
 // The words that start a statement, in the order of the parser's table.
 std::vector<std::string> StatementWords();
+
+// The words of the conversions Boolean(EXPR) and Byte(EXPR).
+std::vector<std::string> ConversionWords();
 
 }  // namespace hostsim::script

@@ -66,10 +66,31 @@ Value LiteralValue(const Token& token) {
     default: {
       std::string lower = Lower(token.text);
       value.kind = lower == "nil" ? Value::Kind::Nil : Value::Kind::Boolean;
-      value.boolean = lower == "true";
+      value.boolean = lower == "true" ? 1 : 0;
     }
   }
   return value;
+}
+
+Value BooleanOfByte(const Value& value) {
+  if (value.kind != Value::Kind::Integer || value.integer < -128 || value.integer > 255) {
+    Fail("Boolean(N) takes a byte, an integer from -128 to 255, not " +
+         (value.kind == Value::Kind::Integer ? std::to_string(value.integer)
+                                             : Article(KindName(value.kind))));
+  }
+  Value boolean;
+  boolean.kind = Value::Kind::Boolean;
+  boolean.boolean = static_cast<int8_t>(static_cast<uint8_t>(value.integer & 0xFF));
+  return boolean;
+}
+
+Value ByteOfBoolean(const Value& value) {
+  if (value.kind != Value::Kind::Boolean)
+    Fail(std::string("Byte(B) takes a Boolean, not ") + Article(KindName(value.kind)));
+  Value byte;
+  byte.kind = Value::Kind::Integer;
+  byte.integer = value.boolean;
+  return byte;
 }
 
 CallValue ToArgument(const Value& value, ValueType type, const std::string& which) {
@@ -84,7 +105,7 @@ CallValue ToArgument(const Value& value, ValueType type, const std::string& whic
   switch (type) {
     case ValueType::Boolean:
       fits = value.kind == Value::Kind::Boolean;
-      call.boolean = value.boolean ? 1 : 0;
+      call.boolean = value.boolean;  // the byte as written: True is 1, Boolean(N) is N
       break;
     case ValueType::Integer:
       fits = value.kind == Value::Kind::Integer;
@@ -125,7 +146,7 @@ Value ScalarValue(ValueType type, const CallValue& result) {
   switch (type) {
     case ValueType::Boolean:
       value.kind = Value::Kind::Boolean;
-      value.boolean = result.boolean != 0;
+      value.boolean = result.boolean;  // the byte as answered
       break;
     case ValueType::Integer:
       value.kind = Value::Kind::Integer;
@@ -150,7 +171,7 @@ std::string FormatScalar(const Value& value) {
     case Value::Kind::Nil:
       return "Nil";
     case Value::Kind::Boolean:
-      return value.boolean ? "True" : "False";
+      return value.boolean != 0 ? "True" : "False";
     case Value::Kind::Integer:
       return std::to_string(value.integer);
     case Value::Kind::Double:

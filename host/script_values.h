@@ -15,7 +15,7 @@ namespace hostsim::script {
 struct Value {
   enum class Kind { Nothing, Nil, Boolean, Integer, Double, Single, String, FolderItem, Window };
   Kind kind = Kind::Nothing;
-  bool boolean = false;
+  int8_t boolean = 0;  // Boolean: the host's byte, as sent or answered; nonzero is True
   int64_t integer = 0;
   double real = 0;
   float single = 0;
@@ -31,6 +31,14 @@ std::string Article(const char* noun);
 
 // The value of a literal token: an integer, a decimal, a string, True, False or Nil.
 Value LiteralValue(const Token& token);
+
+// Boolean(N): the Boolean whose byte is N, from -128 to 255 (255 is the byte -1).
+// Anything else is a ScriptError.
+Value BooleanOfByte(const Value& value);
+
+// Byte(B): the byte of the Boolean B as a signed integer, -128 to 127. Anything
+// but a Boolean is a ScriptError.
+Value ByteOfBoolean(const Value& value);
 
 // The C argument for a parameter of the type. A value that does not fit the type
 // (or an integer beyond 32 bits) is a ScriptError that starts with `which`

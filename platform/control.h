@@ -72,10 +72,14 @@ void setMainMenu(std::optional<float> menuBarHeight);
 
 // ---- Message logs ----
 
+// One recorded send. Every backend numbers the sends it records, over all
+// receivers, from one counter that only grows: of two messages in any logs, the
+// one with the smaller sequence number was sent first.
 struct Message {
   std::string selector;
   std::string
       arguments;  // e.g. "15" for setStyleMask:, "(0,40,600,400) 1 0" for setFrame:display:animate:
+  uint64_t sequence = 0;
 };
 std::vector<Message> messageLog(NSObjectRef object);
 void clearMessageLog(NSObjectRef object);

@@ -1,6 +1,5 @@
 #include "plugin/legacy.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "bridge/host_entry.h"
@@ -47,7 +46,7 @@ void* ConvertArray(ConvertedArrays& arrays, const void* source, int32_t count, s
 // True when every conversion succeeded; otherwise the arrays made are given back.
 bool KeepOrFreeArrays(ConvertedArrays& arrays) {
   if (!arrays.failed) return true;
-  for (int k = 0; k < arrays.used; ++k) free(arrays.blocks[k]);
+  for (int k = 0; k < arrays.used; ++k) StartupFree(arrays.blocks[k]);
   return false;
 }
 
@@ -112,7 +111,7 @@ extern "C" REALmoduleDefinitionLegacy* FixModule(REALmoduleDefinition* module) {
       ConvertArray(arrays, module->enums, module->enumCount, kEnumSize, kLegacyEnumSize);
   legacy->enumCount = module->enumCount;
   if (!KeepOrFreeArrays(arrays)) {
-    free(legacy);
+    StartupFree(legacy);
     return nullptr;
   }
   return legacy;
@@ -127,7 +126,7 @@ void RegisterLegacyWindowsClass() {
     memcpy(&windowsClass, legacy, sizeof(REALclassDefinitionLegacy));
     REALRegisterClassExtension(&windowsClass);
   }
-  free(legacy);
+  StartupFree(legacy);
 }
 
 void RegisterLegacyModule(REALmoduleDefinition* module) {
@@ -136,5 +135,5 @@ void RegisterLegacyModule(REALmoduleDefinition* module) {
   static_assert(sizeof(REALmoduleDefinitionLegacy) <= sizeof(REALmoduleDefinition));
   memcpy(module, legacy, sizeof(REALmoduleDefinitionLegacy));
   REALRegisterModule(module);
-  free(legacy);
+  StartupFree(legacy);
 }

@@ -1,6 +1,5 @@
 #include "plugin/module_rewrite.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -165,9 +164,9 @@ REALmoduleDefinition* NewModule(const char* name, int64_t methodCount) {
       StartupAlloc(static_cast<size_t>(methodCount), sizeof(REALmethodDefinition)));
   char* nameCopy = StartupCopyString(name);
   if (module == nullptr || methods == nullptr || nameCopy == nullptr) {
-    free(module);
-    free(methods);
-    free(nameCopy);
+    StartupFree(module);
+    StartupFree(methods);
+    StartupFree(nameCopy);
     return nullptr;
   }
   module->version = CurrentREALControlVersion;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 StartupAllocator gStartupAlloc = &calloc;
+StartupDeallocator gStartupFree = &free;
 
 char* StartupCopyString(const char* text) {
   size_t size = strlen(text) + 1;

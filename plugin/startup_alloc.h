@@ -1,7 +1,10 @@
 // Allocation for what start-up builds and hands to the host (module definitions,
 // method arrays, names, rewritten declarations, legacy records). Everything goes
 // through one zero-filling allocator so that the out-of-memory roads can be
-// exercised; the memory it returns must be freeable with free().
+// exercised, and what start-up gives back on those roads (or after a temporary
+// record has served) goes through one deallocator, so that they can be seen to
+// give back what they took. The memory the allocator returns must be freeable with
+// free(): a caller of AddClassParameter frees its result so.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +14,16 @@ using StartupAllocator = void* (*)(size_t count, size_t size);
 // calloc unless replaced (start-up only; never changed while REALPluginMain runs).
 extern StartupAllocator gStartupAlloc;
 
+using StartupDeallocator = void (*)(void* block);
+
+// free unless replaced, at the same times as gStartupAlloc.
+extern StartupDeallocator gStartupFree;
+
 // A zero-filled block of count * size bytes, or null.
 inline void* StartupAlloc(size_t count, size_t size) { return gStartupAlloc(count, size); }
+
+// Gives back a block of StartupAlloc (null is ignored).
+inline void StartupFree(void* block) { gStartupFree(block); }
 
 // A newly allocated copy of text, or null.
 char* StartupCopyString(const char* text);

@@ -2,64 +2,327 @@
 # Compiles every unit of the Mac plugin, as the CMakeLists' Apple branch has them
 # (the system's object library and the Cocoa backend's units), with Debian's clang
 # for i386-apple-macosx10.7, C++17, the fragile Objective-C runtime and -Werror,
-# into Mach-O objects under build-macho/ (or $MACHO_BUILD_DIR), and checks them:
+# into Mach-O objects under build-macho/ (or $MACHO_BUILD_DIR), and checks them for
+# what a Mac's linker and loader would refuse:
 #   - every object is a Mach-O i386 object (the record types' size and offset
 #     assertions hold under the Darwin ABI, or the units would not compile);
-#   - their imports (undefined symbols that no object defines) all match
-#     scripts/macho-imports.txt, what macOS provides;
+#   - their imports (undefined symbols that no object defines) are each a line of
+#     scripts/macho-imports.txt, exact names grouped by where they come from;
 #   - the exception frame's object imports the runtime's frame functions;
-#   - REALPluginMain is the one symbol defined with default visibility.
-# Prints one summary line. Nothing is linked: Debian's Mach-O linker has no i386.
+#   - no external symbol is defined in two objects (weak definitions aside);
+#   - every name of plugin/exports.list is defined, in __TEXT, of default
+#     visibility, and no other symbol has default visibility;
+#   - no absolute relocation in __TEXT, code the loader would have to rebase.
+# libc++ features newer than the deployment target do not compile
+# (cmake/macho-i386.cmake). Prints one summary line. Nothing is linked: Debian's
+# Mach-O linker (ld64.lld) does not support i386, so the link happens on a Mac.
+#
+#   macho-check.sh              build and check the plugin's objects
+#   macho-check.sh --self-test  the same, then each unit of tests/macho/ planted
+#                               beside them must make the check fail with its own
+#                               message
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${MACHO_BUILD_DIR:-$root/build-macho}
-allow=$root/scripts/macho-imports.txt
+imports_list=$root/scripts/macho-imports.txt
+exports_list=$root/plugin/exports.list
+headers=$root/cmake/macos/include
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 
-fail() { echo "macho-check: $*" >&2; exit 1; }
-for tool in clang clang++ llvm-nm llvm-readobj; do
+fail() {
+  echo "macho-check: $*" >&2
+  exit 1
+}
+for tool in clang clang++ llvm-nm llvm-readobj llvm-objdump python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ -d /usr/lib/llvm-14/include/c++/v1 ] || fail "libc++ headers are missing (libc++-14-dev)"
 
-mkdir -p "$out"
-cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/macho-i386.cmake" \
-  -DWARNINGS_AS_ERRORS=ON >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; fail "configure failed"; }
-cmake --build "$out" -j"$jobs" --target windowsystem platformcocoa >>"$out/build.log" 2>&1 ||
-  { grep -E 'error|warning' "$out/build.log" >&2 || cat "$out/build.log" >&2; fail "compile failed"; }
+# ---- the list of imports --------------------------------------------------------
+# "NAME GROUP" for each name of the list; fails on a line that is not one name.
+read_imports_list() {
+  awk -v list="${imports_list#"$root"/}" '
+    /^## / { group = $0; sub(/^## [^:]*: */, "", group); next }
+    /^#/ || /^[ \t]*$/ { next }
+    !/^[A-Za-z_.$][A-Za-z0-9_.$]*$/ { printf "%s:%d is not one exact name: %s\n", list, NR, $0 > "/dev/stderr"; bad = 1; next }
+    group == "" { printf "%s:%d is in no group: %s\n", list, NR, $0 > "/dev/stderr"; bad = 1; next }
+    seen[$0]++ { printf "%s:%d lists %s a second time\n", list, NR, $0 > "/dev/stderr"; bad = 1; next }
+    { print $0, group }
+    END { exit bad }' "$imports_list"
+}
 
-# The objects of the two targets, as the build lists them.
-mapfile -t objects < <(sed -n 's/^ *"[^"]*" "\([^"]*\.o\)" .*/\1/p' \
-  "$out"/plugin/CMakeFiles/windowsystem.dir/DependInfo.cmake \
-  "$out"/platform/CMakeFiles/platformcocoa.dir/DependInfo.cmake | sed "s|^|$out/|")
-[ ${#objects[@]} -gt 0 ] || fail "no objects listed by the build"
+# Each name of a header's group must be declared by that header: a function or
+# variable as NAME followed by "(", ";" or "[", a class by the class macros.
+check_headers() {
+  local name group file word bad=0
+  while read -r name group; do
+    case $group in *.h) ;; *) continue ;; esac
+    file=$headers/$group
+    [ -f "$file" ] || { echo "$group is not a header under cmake/macos/include"; bad=1; continue; }
+    case $name in
+      .objc_class_name_*) word="MACOS_CLASS(_ROOT)?\\(${name#.objc_class_name_}[,)]" ;;
+      _*) word="(^|[^A-Za-z0-9_])${name#_} *[(;[]" ;;
+      *) word='^$' ;;
+    esac
+    grep -v '^ *//' "$file" | grep -qE -- "$word" ||
+      { echo "$name is not declared by cmake/macos/include/$group"; bad=1; }
+  done
+  return $bad
+}
 
-for object in "${objects[@]}"; do
-  [ -f "$object" ] || fail "missing object $object"
-  header=$(llvm-readobj --file-headers "$object")
-  grep -q '^Format: Mach-O 32-bit i386$' <<<"$header" && grep -q '^Arch: i386$' <<<"$header" ||
-    fail "not a Mach-O i386 object: $object"
-done
+# ---- the build --------------------------------------------------------------------
+build() {
+  mkdir -p "$out"
+  cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/macho-i386.cmake" \
+    -DWARNINGS_AS_ERRORS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$out/build.log" 2>&1 ||
+    { cat "$out/build.log" >&2; fail "configure failed"; }
+  cmake --build "$out" -j"$jobs" --target windowsystem platformcocoa >>"$out/build.log" 2>&1 ||
+    { grep -E 'error|warning' "$out/build.log" >&2 || cat "$out/build.log" >&2; fail "compile failed"; }
+  # The objects of the two targets, as the build lists them.
+  mapfile -t objects < <(sed -n 's/^ *"[^"]*" "\([^"]*\.o\)" .*/\1/p' \
+    "$out"/plugin/CMakeFiles/windowsystem.dir/DependInfo.cmake \
+    "$out"/platform/CMakeFiles/platformcocoa.dir/DependInfo.cmake | sed "s|^|$out/|")
+  [ ${#objects[@]} -gt 0 ] || fail "no objects listed by the build"
+  local object
+  for object in "${objects[@]}"; do [ -f "$object" ] || fail "missing object $object"; done
+}
 
-defined=$(llvm-nm --defined-only --extern-only --just-symbol-name "${objects[@]}" | grep -v ':$' | grep . | sort -u)
-undefined=$(llvm-nm --undefined-only --just-symbol-name "${objects[@]}" | grep -v ':$' | grep . | sort -u)
-imports=$(comm -23 <(echo "$undefined") <(echo "$defined"))
-patterns=$(grep -vE '^(#|$)' "$allow")
-unknown=$(grep -vxE -f <(echo "$patterns") <<<"$imports" || true)
-[ -z "$unknown" ] || fail "imports that macOS does not provide to the plugin:
+# ---- the check of a set of objects ----------------------------------------------------
+# Every fault found is one line "macho-check: ..." (with its details on the lines
+# after it) on stderr; the check fails when there is any.
+faults=0
+fault() {
+  echo "macho-check: $*" >&2
+  faults=$((faults + 1))
+}
+
+# "OBJECT SEGMENT,SECTION KIND NAME" for each symbol an object defines, KIND being
+# default, hidden, weak-default or weak-hidden (llvm-nm -m: "external" is default
+# visibility, "private external" hidden).
+defined_symbols() {
+  local object
+  for object in "$@"; do
+    llvm-nm -m --defined-only --extern-only "$object" | awk -v o="$object" '
+      { name = $NF; sect = $2; gsub(/[()]/, "", sect)
+        kind = ($0 ~ / private external /) ? "hidden" : "default"
+        if ($0 ~ / weak /) kind = "weak-" kind
+        print o, sect, kind, name }'
+  done
+}
+
+check_objects() {
+  local objects=("$@") object header format
+  faults=0
+  for object in "${objects[@]}"; do
+    header=$(llvm-readobj --file-headers "$object")
+    grep -q '^Format: Mach-O 32-bit i386$' <<<"$header" && grep -q '^Arch: i386$' <<<"$header" ||
+      {
+        format=$(sed -n 's/^Format: //p' <<<"$header")
+        fault "not a Mach-O i386 object: ${object#"$out"/} (${format:-unknown format})"
+      }
+  done
+
+  local symbols defined undefined imports
+  symbols=$(defined_symbols "${objects[@]}")
+  defined=$(awk '{print $4}' <<<"$symbols" | sort -u)
+  undefined=$(llvm-nm --undefined-only --just-symbol-name "${objects[@]}" | grep -v ':$' | grep . | sort -u)
+  imports=$(comm -23 <(echo "$undefined") <(echo "$defined") | grep . || true)
+
+  # Imports: each an exact line of the list; a longer name that holds a listed one
+  # is told apart, since a pattern or a prefix would have let it through.
+  local listed unknown longer name
+  local list_name=${imports_list#"$root"/} undeclared
+  listed=$(read_imports_list) || fail "$list_name holds lines that are not exact names"
+  undeclared=$(check_headers <<<"$listed") ||
+    fault "names of $list_name that their group's header does not declare:
+$undeclared"
+  unknown=$(comm -23 <(echo "$imports") <(awk '{print $1}' <<<"$listed" | sort -u) | grep . || true)
+  if [ -n "$unknown" ]; then
+    longer=$(while read -r name; do
+      awk '{print $1}' <<<"$listed" | while read -r part; do
+        [[ $name == *"$part"* ]] && echo "$name (holds the listed $part)" && break
+      done
+    done <<<"$unknown")
+    [ -z "$longer" ] || fault "imports that are longer names than a listed one, which the list does not provide (it holds exact names):
+$longer"
+    unknown=$(grep -vxF -f <(sed 's/ (holds.*//' <<<"$longer" | grep .) <<<"$unknown" || true)
+    [ -z "$unknown" ] || fault "imports that are not in $list_name (what macOS provides to the plugin):
 $unknown"
+  fi
 
-frame=$(printf '%s\n' "${objects[@]}" | grep '/exception_frame\.m\.o$') || fail "no exception frame object"
-frame_imports=$(llvm-nm --undefined-only --just-symbol-name "$frame")
-for symbol in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit; do
-  grep -qx -- "$symbol" <<<"$frame_imports" || fail "the exception frame does not import $symbol"
+  local frame frame_imports missing=""
+  frame=$(printf '%s\n' "${objects[@]}" | grep '/exception_frame\.m\.o$' || true)
+  if [ -z "$frame" ]; then
+    fault "no exception frame object (exception_frame.m.o)"
+  else
+    frame_imports=$(llvm-nm --undefined-only --just-symbol-name "$frame")
+    for name in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit; do
+      grep -qx -- "$name" <<<"$frame_imports" || missing+=" $name"
+    done
+    [ -z "$missing" ] || fault "the exception frame does not import the runtime's frame functions:$missing"
+  fi
+
+  # The linker's view: a strong definition in two objects is a duplicate symbol.
+  local twice
+  twice=$(awk '$3 !~ /^weak/ {print $4, $1}' <<<"$symbols" | sort | awk '
+    $1 == last { objs = objs ", " $2; n++; next }
+    { if (n > 1) print last " (" objs ")"; last = $1; objs = $2; n = 1 }
+    END { if (n > 1) print last " (" objs ")" }' | sed "s|$out/||g")
+  [ -z "$twice" ] || fault "external symbols defined in two objects:
+$twice"
+
+  # The export list: its names defined in __TEXT with default visibility, and no
+  # other symbol of default visibility.
+  local exports undefined_exports="" outside="" hidden="" entry extra
+  exports=$(grep -vE '^[ \t]*(#|$)' "$exports_list" | sort -u)
+  for name in $exports; do
+    entry=$(awk -v n="$name" '$4 == n' <<<"$symbols")
+    if [ -z "$entry" ]; then
+      undefined_exports+=" $name"
+      continue
+    fi
+    awk '$2 !~ /^__TEXT,/ {exit 1}' <<<"$entry" || outside+=" $name ($(awk '{print $2}' <<<"$entry" | sort -u | paste -sd' '))"
+    awk '$3 !~ /default$/ {exit 1}' <<<"$entry" || hidden+=" $name"
+  done
+  [ -z "$undefined_exports" ] || fault "names of ${exports_list#"$root"/} that no object defines:$undefined_exports"
+  [ -z "$outside" ] || fault "names of ${exports_list#"$root"/} defined outside __TEXT:$outside"
+  [ -z "$hidden" ] || fault "names of ${exports_list#"$root"/} not of default visibility:$hidden"
+  extra=$(awk '$3 ~ /default$/ {print $4}' <<<"$symbols" | sort -u | comm -23 - <(echo "$exports"))
+  [ -z "$extra" ] || fault "symbols of default visibility that ${exports_list#"$root"/} does not name:
+$extra"
+
+  # Code the loader would rebase: a plain (GENERIC_RELOC_VANILLA) relocation that
+  # is not PC-relative, in a section of __TEXT. Section differences (the PIC base's
+  # LOCSDIF and SECTDIF) need no rebase.
+  local absolute
+  absolute=$(for object in "${objects[@]}"; do
+    llvm-objdump --macho -r "$object" | awk -v o="${object#"$out"/}" '
+      /^Relocation information/ { sect = $3; next }
+      sect ~ /^\(__TEXT,/ && $2 == "False" && $5 == "VANILLA" {
+        target = $7; for (i = 8; i <= NF; i++) target = target " " $i
+        print o " " sect " at 0x" $1 " to " target }'
+  done)
+  [ -z "$absolute" ] || fault "absolute relocations in __TEXT, which the loader would have to rebase:
+$absolute"
+
+  [ "$faults" -eq 0 ] || return 1
+
+  local per_group not_imported
+  per_group=$(while read -r name group; do grep -qxF -- "$name" <<<"$imports" && echo "$group"; done <<<"$listed" |
+    uniq -c | awk '{printf "%s%s %s", sep, $2, $1; sep = ", "}')
+  not_imported=$(comm -13 <(echo "$imports") <(awk '{print $1}' <<<"$listed" | sort -u) | grep -c . || true)
+  echo "macho-check: ${#objects[@]} Mach-O i386 objects; $(grep -c . <<<"$imports") imports, each listed" \
+    "($per_group; $not_imported listed names not imported); no symbol defined twice;" \
+    "$(paste -sd' ' <<<"$exports") in __TEXT and the only symbols of default visibility;" \
+    "no absolute relocation in __TEXT"
+}
+
+build
+check_objects "${objects[@]}"
+[ "${1:-}" = --self-test ] || exit 0
+
+# ---- the self-test ------------------------------------------------------------------
+# Each planted unit of tests/macho/, compiled as the build compiles a unit of its
+# language, goes beside the real objects (in place of the one it stands in for);
+# the check must then fail with exactly one fault, the case's own. A unit whose
+# case is "compile" must instead fail to compile with the message, and compile
+# without the availability overlay; units whose message is "passes" must pass.
+# A list "*.list" stands in for plugin/exports.list; the lines of a list "*.txt" are
+# added to scripts/macho-imports.txt.
+#   unit | extra flags | real object it replaces | list | message
+cases=(
+  "visible.cpp|||exports.list|symbols of default visibility that plugin/exports.list does not name"
+  "unlisted.cpp|||exports.list|imports that are not in scripts/macho-imports.txt"
+  "longer_name.cpp|||exports.list|imports that are longer names than a listed one"
+  "not_i386.cpp|x86_64||exports.list|not a Mach-O i386 object"
+  "exception_frame.m||exception_frame.m.o|exports.list|the exception frame does not import the runtime's frame functions"
+  "twice.cpp|||exports.list|external symbols defined in two objects"
+  "|||exports-undefined.list|that no object defines"
+  "exported_data.cpp|||exported-data.list|defined outside __TEXT"
+  "absolute.cpp|-mdynamic-no-pic||exports.list|absolute relocations in __TEXT"
+  "newer_libcxx.cpp|compile||exports.list|is unavailable: introduced in macOS"
+  "|||pattern-line.txt|holds lines that are not exact names"
+  "|||undeclared.txt|that their group's header does not declare"
+  "inline_one.cpp inline_two.cpp|||exports.list|passes"
+)
+planted=$root/tests/macho
+# The build's own compile command for a unit of the language of $1.
+compile_command() {
+  local model
+  case $1 in
+    *.m) model=/platform/cocoa/exception_frame.m ;;
+    *) model=/plugin/tables.cpp ;;
+  esac
+  python3 -c 'import json, sys
+print(next(e["command"] for e in json.load(open(sys.argv[1])) if e["file"].endswith(sys.argv[2])))' \
+    "$out/compile_commands.json" "$model" | sed 's/ -o [^ ]* -c [^ ]*$//'
+}
+compile_planted() { # unit flags object
+  local command
+  command=$(compile_command "$1")
+  case $2 in
+    x86_64) command=$(sed 's/--target=i386-/--target=x86_64-/; s/-arch i386/-arch x86_64/' <<<"$command") ;;
+    no-overlay) command=${command//-isystem $out\/libcxx-availability/} ;;
+    compile) ;;
+    *) command+=" $2" ;;
+  esac
+  mkdir -p "$(dirname "$3")"
+  (cd "$out" && eval "$command -o '$3' -c '$planted/$1'")
+}
+
+passed=0
+headlines=()
+for entry in "${cases[@]}"; do
+  IFS='|' read -r unit flags replaces list message <<<"$entry"
+  name=${unit:-$list}
+  object=$out/planted/${name%%.*}/$unit.o
+  if [ "$flags" = compile ]; then
+    log=$(compile_planted "$unit" "$flags" "$object" 2>&1) && fail "self-test: $unit compiled"
+    grep -qF -- "$message" <<<"$log" || fail "self-test: $unit failed to compile without \"$message\":
+$log"
+    compile_planted "$unit" no-overlay "$object" >/dev/null 2>&1 ||
+      fail "self-test: $unit does not compile without the availability overlay either"
+    echo "macho-check self-test: $unit fails to compile: $(grep -m1 -F -- "$message" <<<"$log" | sed 's/^[^ ]* //')"
+    headlines+=("$message")
+    passed=$((passed + 1))
+    continue
+  fi
+  set=()
+  for real in "${objects[@]}"; do
+    [ -n "$replaces" ] && [[ $real == */"$replaces" ]] && continue
+    set+=("$real")
+  done
+  [ -z "$replaces" ] || [ ${#set[@]} -lt ${#objects[@]} ] || fail "self-test: no real object $replaces"
+  for one in $unit; do
+    object=$out/planted/${name%%.*}/$one.o
+    compile_planted "$one" "$flags" "$object" || fail "self-test: $one does not compile"
+    set+=("$object")
+  done
+  exports=$root/plugin/exports.list imports=$root/scripts/macho-imports.txt
+  case $list in
+    exports.list) ;;
+    *.list) exports=$planted/$list ;;
+    *.txt) imports=$out/planted/$list && mkdir -p "$out/planted" &&
+      cat "$root/scripts/macho-imports.txt" "$planted/$list" >"$imports" ;;
+  esac
+  if [ "$message" = passes ]; then
+    log=$( (exports_list=$exports imports_list=$imports && check_objects "${set[@]}") 2>&1 >/dev/null) ||
+      fail "self-test: the check fails with $unit:
+$log"
+    echo "macho-check self-test: $unit pass the check"
+    continue
+  fi
+  log=$( (exports_list=$exports imports_list=$imports && check_objects "${set[@]}") 2>&1 >/dev/null) &&
+    fail "self-test: the check passes with $name"
+  found=$(grep '^macho-check: ' <<<"$log" || true)
+  [ "$(grep -c . <<<"$found")" -eq 1 ] && grep -qF -- "$message" <<<"$found" ||
+    fail "self-test: with $name the check should fail with \"$message\" alone, but says:
+$log"
+  echo "macho-check self-test: $name fails the check: $(sed 's/^macho-check: //' <<<"$log" | paste -sd' ')"
+  headlines+=("$message")
+  passed=$((passed + 1))
 done
-
-# llvm-nm -m: "external" is default visibility, "private external" hidden.
-visible=$(llvm-nm -m --defined-only "${objects[@]}" | grep -v ':$' |
-  grep -E '\) external ' | awk '{print $NF}' | sort -u)
-[ "$visible" = _REALPluginMain ] || fail "symbols of default visibility other than _REALPluginMain:
-$(grep -vx _REALPluginMain <<<"$visible")"
-
-echo "macho-check: ${#objects[@]} Mach-O i386 objects, $(grep -c . <<<"$imports") imports, all provided by macOS; only _REALPluginMain visible"
+[ "$(printf '%s\n' "${headlines[@]}" | sort -u | grep -c .)" -eq "$passed" ] ||
+  fail "self-test: two cases fail with the same message"
+echo "macho-check self-test: each of the $passed planted cases fails with its own message; the real objects alone pass"

@@ -102,7 +102,12 @@ def load_registrations(sim, versions):
 
 # ---- Host language and script text ----
 
+SPELLED = {"folderitem": "FolderItem"}  # types whose host spelling is not just capitalised
+
+
 def capitalised(type_name):
+    if type_name.lower() in SPELLED:
+        return SPELLED[type_name.lower()]
     return type_name[:1].upper() + type_name[1:] if type_name else type_name
 
 
@@ -144,6 +149,7 @@ def setup_lines(setup, window):
 
 
 LOGS = ["log w all", "log application"]
+APPLICATION = ("application", "main menu")  # the receivers `log application` lists
 
 
 def parse_log(text):
@@ -160,37 +166,18 @@ def parse_log(text):
 
 
 def record_messages(sim, setup, window, statement):
-    """The call's messages in order, over every receiver."""
+    """The call's messages in the order sent, over every receiver, as `log w all`
+    (the window, its toolbar and its screen) and `log application` (NSApp and its
+    main menu) list them. The two logs are two lists, so a call that sends to
+    both a window and the application cannot be put in order."""
     base = setup_lines(setup, window)
     logs = LOGS if window else LOGS[1:]
     out, _ = sim.run(base + logs + ['print "%s"' % MARK, statement, 'print "%s"' % MARK] + logs)
     parts = out.split(MARK + "\n")
     messages = parse_log(parts[2])
-    if not messages:
-        return [], parts[1]
-    # Each receiver's messages come in order; where the others fall among the
-    # first receiver's is found by making each of them raise and seeing how many
-    # of the first receiver's came before it.
-    first = messages[0][0]
-    own = [m for m in messages if m[0] == first]
-    others = [m for m in messages if m[0] != first]
-    placed, seen = [], set()
-    for receiver, message in others:
-        selector = message.split()[0]
-        if (receiver, selector) in seen:
-            placed.append((placed[-1][0], (receiver, message)))
-            continue
-        seen.add((receiver, selector))
-        log = "log w" if first == "window" else "log application"
-        probe, _ = sim.run(base + logs + ["raise " + selector, statement, 'print "%s"' % MARK, log])
-        before = len([m for m in parse_log(probe.split(MARK + "\n")[1]) if m[0] == first])
-        placed.append((max(before, placed[-1][0] if placed else 0), (receiver, message)))
-    ordered = []
-    for i, message in enumerate(own + [None]):
-        ordered.extend(m for k, m in placed if k == i)
-        if message is not None:
-            ordered.append(message)
-    return ordered, parts[1]
+    if len({r in APPLICATION for r, _ in messages}) > 1:
+        raise Failure("%r sends to a window and to the application: their order is not logged" % statement)
+    return messages, parts[1]
 
 
 def record_nohandle(sim, setup, statement):
@@ -228,6 +215,13 @@ def routes_text(routes, route):
     return ", ".join(v for v, r, _ in routes if r == route)
 
 
+def module_flags(name, row_flags, flags):
+    """The Flags cell of a module method: the row's flag word with 0x10 added."""
+    if int(flags, 16) != int(row_flags, 16) | 0x10:
+        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" % (name, flags, row_flags))
+    return "%s: the row's %s with 0x10 added" % (flags, row_flags)
+
+
 def write_entry(out, sim, spec, routes, name, entry):
     text = spec["entry"][name]["text"]
     kind = "property" if entry["class"]["hasSetter"] else ("method" if entry["window"] else "global method")
@@ -235,21 +229,23 @@ def write_entry(out, sim, spec, routes, name, entry):
     out.append("%s. %s\n" % (kind.capitalize(), text))
     out.append("| Route | Declaration | Flags |\n|---|---|---|")
     owner = "`Window` class extension" if entry["window"] else "global method"
-    out.append("| %s (hosts %s) | %s | %s |" % (owner, routes_text(routes, "class-extension"),
-                                               code(entry["class"]["declaration"]), entry["class"]["flags"]))
+    row_flags = entry["class"]["flags"]
+    out.append("| %s (hosts %s) | %s | %s: the row's flag word |" % (
+        owner, routes_text(routes, "class-extension"), code(entry["class"]["declaration"]), row_flags))
     module_hosts = routes_text(routes, "module")
     for module, m in entry["module"]:
         role = ""
         if entry["class"]["hasSetter"]:
             role = ", setter" if "assigns value" in m["declaration"] else ", getter"
         out.append("| module `%s`%s (hosts %s) | %s | %s |" % (module, role, module_hosts,
-                                                              code(m["declaration"]), m["flags"]))
+                                                              code(m["declaration"]), module_flags(name, row_flags, m["flags"])))
     out.append("")
     names = spec["entry"][name].get("setups", ["plain"] if entry["window"] else ["menu"])
     calls = callables(name, entry, spec)
-    out.append("Example:\n\n```\n%s\n```\n" % "\n".join(c[3] for c in calls))
+    example = spec["entry"][name].get("example_setup", []) + [c[3] for c in calls]
+    out.append("Example:\n\n```\n%s\n```\n" % "\n".join(example))
     out.append("| | %s |\n|---|%s" % (" | ".join(
-        {"get": "Reading", "set": "Setting to %s" % code(c[2].split(" = ")[-1]), "call": "Calling"}[c[1]]
+        {"get": "Reading", "set": "Setting to %s" % code(c[3].split(" = ")[-1]), "call": "Calling"}[c[1]]
         for c in calls), "---|" * len(calls)))
     rows = {"nohandle": [], "raise": [], "log": [], "exception": []}
     branches = []
@@ -325,7 +321,12 @@ def generate(hostsim, plugin, descriptions):
            "`extends` parameter, a property as a getter and a setter) and %s." %
            (", ".join(code(m) for m in modules if m != MODULE_GLOBALS), code(MODULE_GLOBALS)), "",
            "| Host version | Route | Record version |", "|---|---|---|"]
+    flags_text = ["", "The Flags column gives each registered flag word and where it comes from. The plugin gives "
+                  "the flag values no meaning of its own: each is the flag word of the entry's row in the plugin's "
+                  "table, handed to the host as it is on the class-extension route and with 0x10 added on the "
+                  "module route."]
     out += ["| %s | %s | %s |" % (v, r, rv) for v, r, rv in routes]
+    out += flags_text
     out += ["", "A host exception reaches the program as an exception it can catch; each one is also "
             "written to the system log. In the tables below the failure is made by AppKit raising "
             "`%s` with the reason \"%s\" at the entry's first message. A value in code is what the "

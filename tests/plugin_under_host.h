@@ -28,6 +28,11 @@ struct Route {
 inline const Route kClassExtensionRoute{"ClassExtension", 2012.5, "class-extension"};
 inline const Route kModuleRoute{"Module", 2013.04, "module"};
 
+inline void PrintTo(const Route& route, std::ostream* os) {
+  *os << route.name << " (host version " << route.hostVersion << ", " << route.expected
+      << " route)";
+}
+
 inline std::string RouteName(const ::testing::TestParamInfo<Route>& info) {
   return info.param.name;
 }

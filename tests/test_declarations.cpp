@@ -45,6 +45,10 @@ struct GoodCase {
   const char* shape;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text) << " -> " << testing::PrintToString(c.shape);
+}
+
 const GoodCase kGoodCases[] = {
     {"HideAllFloatingWindowsQVR", "HideAllFloatingWindowsQVR"},
     {"MenuBarHeightQVR as integer", "MenuBarHeightQVR->integer"},
@@ -86,6 +90,10 @@ struct BadCase {
   const char* text;
   const char* error;  // the whole message
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.text) << " -> error " << testing::PrintToString(c.error);
+}
 
 const BadCase kBadCases[] = {
     {"", "cannot read the declaration \"\": no method name"},

@@ -928,6 +928,11 @@ struct Counts {
   bool operator==(const Counts&) const = default;
 };
 
+void PrintTo(const Counts& c, std::ostream* os) {
+  *os << "route " << c.route << ", record version " << c.recordVersion << ", " << c.classes
+      << " classes, " << c.modules << " modules, " << c.methods << " methods";
+}
+
 Counts CountsOf(const hostsim::Registration& r) {
   return {r.route, r.recordVersion, r.classes.size(), r.modules.size(), r.methods.size()};
 }
@@ -938,6 +943,11 @@ struct StartupCase {
   Counts expected;   // what the host holds afterwards
   size_t questions;  // how often the resolver was asked for the withheld name
 };
+
+void PrintTo(const StartupCase& c, std::ostream* os) {
+  *os << c.withheld << " withheld, host " << c.hostVersion << ": "
+      << testing::PrintToString(c.expected) << ", asked " << c.questions << " times";
+}
 
 class StartupFallback : public ::testing::TestWithParam<StartupCase> {};
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -284,6 +285,56 @@ TEST_F(LiveObjectsBalanced, CatalogInfoOfAFile) {
   EXPECT_EQ(platform_control::pathForFSSpec(&spec), file);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), kNFC);
 }
+
+// The FSSpec's Pascal name holds at most 63 bytes: a longer name keeps its first
+// 63, cut back to the start of a character that would be split. Nothing is written
+// past the 70-byte record.
+struct SpecNameCase {
+  const char* label;
+  friend void PrintTo(const SpecNameCase& c, std::ostream* os) { *os << c.label; }
+  std::string name;
+  std::string kept;
+};
+
+class SpecName : public LiveObjectsBalanced, public ::testing::WithParamInterface<SpecNameCase> {};
+
+TEST_P(SpecName, KeepsAtMost63BytesOfWholeCharacters) {
+  const SpecNameCase& c = GetParam();
+  FSRef ref;
+  ASSERT_TRUE(platform_control::fsRefForPath(dir_.file(c.name), &ref));
+  constexpr unsigned char kGuard = 0xA5;
+  struct {
+    FSSpec spec;
+    unsigned char after[8];
+  } record;
+  static_assert(offsetof(decltype(record), after) == sizeof(FSSpec));
+  std::memset(&record, kGuard, sizeof record);
+  ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &record.spec, nullptr), noErr);
+  EXPECT_EQ(record.spec.name[0], c.kept.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.spec.name + 1), c.kept.size()),
+            c.kept);
+  for (size_t i = 1 + c.kept.size(); i < sizeof record.spec.name; ++i)
+    EXPECT_EQ(record.spec.name[i], 0) << "name byte " << i;
+  for (unsigned char byte : record.after) EXPECT_EQ(byte, kGuard) << "written past the record";
+}
+
+const std::string kE = "\u00e9";         // two bytes
+const std::string kEuro = "\u20ac";      // three bytes
+const std::string kFace = "\U0001F600";  // four bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    FSSpec, SpecName,
+    ::testing::Values(
+        SpecNameCase{"ascii_63", std::string(63, 'a'), std::string(63, 'a')},
+        SpecNameCase{"ascii_64", std::string(64, 'b'), std::string(63, 'b')},
+        SpecNameCase{"ascii_70", std::string(70, 'c'), std::string(63, 'c')},
+        SpecNameCase{"two_bytes_ending_at_63", std::string(61, 'a') + kE,
+                     std::string(61, 'a') + kE},
+        SpecNameCase{"two_bytes_across_63", std::string(62, 'a') + kE + "z", std::string(62, 'a')},
+        SpecNameCase{"three_bytes_across_63", std::string(61, 'a') + kEuro, std::string(61, 'a')},
+        SpecNameCase{"four_bytes_across_63", std::string(60, 'a') + kFace + "z",
+                     std::string(60, 'a')}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LiveObjectsBalanced, TheRootOfTheStartupVolume) {
   FSRef root, parent;

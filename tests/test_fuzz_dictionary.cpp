@@ -1,7 +1,8 @@
 // The script fuzz target's dictionary (fuzz/fuzz_script.dict) against what a
-// script can say: every statement word and every name the plugin registers on
-// either route is an entry, so that generated inputs can reach every registered
-// function and not only the seeds' copies.
+// script can say: every statement word, every conversion with its parenthesis
+// ("Boolean(", "Byte(") and every name the plugin registers on either route is
+// an entry, so that generated inputs can reach every registered function and
+// not only the seeds' copies.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,6 +36,14 @@ TEST(FuzzDictionary, HoldsEveryStatementWord) {
   ASSERT_FALSE(entries.empty()) << "fuzz/fuzz_script.dict not read";
   for (const std::string& word : hostsim::script::StatementWords()) {
     EXPECT_EQ(entries.count(word), 1u) << word << " is not in fuzz/fuzz_script.dict";
+  }
+}
+
+TEST(FuzzDictionary, HoldsEveryConversionWithItsParenthesis) {
+  std::set<std::string> entries = Entries();
+  ASSERT_FALSE(entries.empty()) << "fuzz/fuzz_script.dict not read";
+  for (const std::string& word : hostsim::script::ConversionWords()) {
+    EXPECT_EQ(entries.count(word + "("), 1u) << word << "( is not in fuzz/fuzz_script.dict";
   }
 }
 

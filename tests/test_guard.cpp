@@ -40,6 +40,13 @@ struct BridgeCase {
   const char* logLine;
 };
 
+void PrintTo(const BridgeCase& c, std::ostream* os) {
+  const char* kinds[] = {"NSException", "subclass", "foreign"};
+  *os << c.label << ": " << kinds[static_cast<int>(c.spec.kind)] << " " << c.spec.name << " \""
+      << c.spec.reason << "\" user info " << testing::PrintToString(c.spec.userInfo) << ", log "
+      << testing::PrintToString(c.logLine);
+}
+
 class BridgedException : public ::testing::TestWithParam<BridgeCase> {};
 
 TEST_P(BridgedException, LogsOnceRaisesOnceAndAnswersTheNeutralResult) {
@@ -183,6 +190,10 @@ struct InitCountCase {
   void (*call)(PluginUnderHost& plugin, REALwindowStruct* window);
   size_t respondsToSelector;
 };
+
+void PrintTo(const InitCountCase& c, std::ostream* os) {
+  *os << c.label << ": respondsToSelector: sent " << c.respondsToSelector << " times";
+}
 
 const InitCountCase kInitCountCases[] = {
     {"ResizableGetterAtGuardAndLookup",
@@ -335,6 +346,11 @@ struct HandleCase {
   bool zeroHandle;
   bool found;
 };
+
+void PrintTo(const HandleCase& c, std::ostream* os) {
+  *os << c.label << ": read fails " << c.readFails << ", zero handle " << c.zeroHandle << ", found "
+      << c.found;
+}
 
 class WindowHandle : public ::testing::TestWithParam<HandleCase> {};
 

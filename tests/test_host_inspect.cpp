@@ -829,26 +829,88 @@ TEST(HostsimInspect, JsonMethodFields) {
   EXPECT_EQ(absent["recordVersion"].type, Json::Type::Null);
 }
 
-TEST(HostsimInspect, TextReport) {
-  ToolResult result = RunHostsim(std::string("inspect --host-version 2013.04 ") + PLUGIN_PATH);
+// The text report, route by route: the route and the record version in words, and
+// under each listing the legend of where its flag words come from.
+struct TextReportCase {
+  const char* label;
+  const char* arguments;
+  std::vector<std::string> lines;  // each a whole line of the report, in this order
+};
+
+void PrintTo(const TextReportCase& c, std::ostream* os) { *os << c.label << ": " << c.arguments; }
+
+const char kModuleLegend[] =
+    "  flags: the flag word of the plugin's table row, with 0x10 added on the module route";
+const char kClassLegend[] =
+    "  flags: the flag word of the plugin's table row, handed over unchanged";
+
+const TextReportCase kTextReportCases[] = {
+    {"module",
+     "--host-version 2013.04",
+     {"route: module (the window entries and the globals as modules of extension methods)",
+      "record version: 13 (the current record layout)",
+      "module windowWindowExtensionQVR, version 13, 91 methods",
+      "  0x00000014  ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)",
+      "  0x00100010  CleanUpTransparentQVR(extends ref as window, refValue as integer)",
+      kModuleLegend, "module WindowGlobalsQVR, version 13, 5 methods",
+      "  0x00100010  CollapseAllWindowsQVR(collapse as Boolean)", kModuleLegend}},
+    {"legacy_module",
+     "--host-version nan",
+     {"route: module (the window entries and the globals as modules of extension methods)",
+      "record version: 9 (the legacy record layout)",
+      "module windowWindowExtensionQVR, version 9, 91 methods, legacy layout",
+      "  0x00000014  BackingScaleFactorQVR(extends ref as window) as double", kModuleLegend,
+      "module WindowGlobalsQVR, version 9, 5 methods, legacy layout", kModuleLegend}},
+    {"class",
+     "--host-version 2012.5",
+     {"route: class-extension (the window entries as a class extension, the globals one by one)",
+      "record version: 10 (the current record layout)",
+      "class extension window, version 10, 53 methods",
+      "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]",
+      "  0x00100000  CleanUpTransparentQVR(refValue as integer)", kClassLegend,
+      "methods registered one by one: 5",
+      "  0x00100000  CollapseAllWindowsQVR(collapse as Boolean)", kClassLegend}},
+    {"legacy_class_unannounced",
+     "--withhold RegisterPluginVersion --host-version none",
+     {"route: class-extension (the window entries as a class extension, the globals one by one)",
+      "record version: not announced (read as 9: the legacy record layout)",
+      "class extension window, version 9, 53 methods, legacy layout",
+      "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]", kClassLegend,
+      "methods registered one by one: 5", kClassLegend}},
+    {"nothing_registered",
+     "--withhold PluginRegisterModule --host-version 2013.04",
+     {"route: none (nothing registered)", "record version: 13 (the current record layout)"}},
+};
+
+class HostsimTextReportTest : public testing::TestWithParam<TextReportCase> {};
+
+TEST_P(HostsimTextReportTest, RouteRecordVersionAndFlagLegend) {
+  const TextReportCase& c = GetParam();
+  ToolResult result = RunHostsim(std::string("inspect ") + c.arguments + " " + PLUGIN_PATH);
   ASSERT_EQ(result.status, 0) << result.err;
-  for (const char* line : {
-           "route: module\n",
-           "record version: 13\n",
-           "module windowWindowExtensionQVR, version 13, 91 methods\n",
-           "  0x00000014  ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)\n",
-           "module WindowGlobalsQVR, version 13, 5 methods\n",
-       }) {
-    EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+  size_t from = 0;
+  for (const std::string& line : c.lines) {
+    size_t at = result.out.find(line + "\n", from);
+    ASSERT_NE(at, std::string::npos)
+        << "no line \"" << line << "\" after offset " << from << " in:\n"
+        << result.out;
+    EXPECT_TRUE(at == 0 || result.out[at - 1] == '\n') << line;
+    from = at + line.size() + 1;
   }
-  ToolResult legacy = RunHostsim(std::string("inspect --host-version none ") + PLUGIN_PATH);
-  EXPECT_NE(legacy.out.find("class extension window, version 9, 53 methods, legacy layout\n"),
-            std::string::npos)
-      << legacy.out;
-  EXPECT_NE(legacy.out.find("  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]\n"),
-            std::string::npos);
-  EXPECT_NE(legacy.out.find("methods registered one by one: 5\n"), std::string::npos);
+  // A legend follows each listing, and only a listing.
+  const std::string& out = result.out;
+  size_t listings = 0, legends = 0;
+  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    listings += line.rfind("class extension ", 0) == 0 || line.rfind("module ", 0) == 0 ||
+                line.rfind("methods registered one by one: ", 0) == 0;
+    legends += line.rfind("  flags: ", 0) == 0;
+  }
+  EXPECT_EQ(legends, listings) << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, HostsimTextReportTest, testing::ValuesIn(kTextReportCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(HostsimInspect, ErrorsExitTwoWithOneLine) {
   const std::string plugin = PLUGIN_PATH;

@@ -84,7 +84,7 @@ class BadInputFixture : public testing::Test {
 
 struct BadInputCase {
   const char* name;
-  const char* arguments;  // DIR: the test's folder; PLUGIN: the built plugin
+  std::string arguments;  // DIR: the test's folder; PLUGIN: the built plugin
   int status;
   std::vector<const char*> words;  // each in the message, DIR and PLUGIN expanded
 };
@@ -168,6 +168,10 @@ const BadInputCase kBadInputCases[] = {
      "0000000000000000000000000000000000000000 PLUGIN DIR/ok.hs",
      2,
      {"out of the range of a double"}},
+    {"VersionBelowEveryDouble",
+     "run --host-version 0." + std::string(399, '0') + "1 PLUGIN DIR/ok.hs",
+     2,
+     {"out of the range of a double"}},
     {"InspectVersionWithExponent",
      "inspect --host-version 2e3 PLUGIN",
      2,
@@ -208,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Hostsim, BadInputTest, testing::ValuesIn(kBadInputCases
 // What the checks must still let through: every version form and real entry name.
 struct GoodInputCase {
   const char* name;
-  const char* options;
+  std::string options;
 };
 
 const GoodInputCase kGoodInputCases[] = {
@@ -216,6 +220,7 @@ const GoodInputCase kGoodInputCases[] = {
     {"FractionVersion", "--host-version 2012.5"},
     {"NegativeVersion", "--host-version -1.25"},
     {"ZeroVersion", "--host-version 0"},
+    {"SubnormalVersion", "--host-version 0." + std::string(309, '0') + "1"},
     {"NoVersion", "--host-version none"},
     {"NaNVersion", "--host-version nan"},
     {"WithholdEntryPoint", "--withhold REALGetPropValueInt --withhold RuntimeRaiseException"},

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/script.h"
@@ -77,6 +79,11 @@ struct ErrorCase {
   const char* err;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name << ": script " << testing::PrintToString(c.script) << ", out "
+      << testing::PrintToString(c.out) << ", err " << testing::PrintToString(c.err);
+}
+
 const ErrorCase kErrorCases[] = {
     {"UnknownStatement", "window w\nprint w.IsResizableQVR\nfrobnicate w\nprint 1\n", "True\n",
      "hostsim: SCRIPT:3: unknown statement 'frobnicate'\n"},
@@ -118,6 +125,23 @@ const ErrorCase kErrorCases[] = {
     {"IntegerOutOfRange", "window w\nw.SmoothResizeQVR(1, 3000000000)\n", "",
      "hostsim: SCRIPT:2: argument 2 of SmoothResizeQVR must be a 32-bit integer; 3000000000 is out "
      "of range\n"},
+    {"BooleanOfAByteOutOfRange", "window w\nw.IsResizableQVR = Boolean(256)\n", "",
+     "hostsim: SCRIPT:2: Boolean(N) takes a byte, an integer from -128 to 255, not 256\n"},
+    {"BooleanBelowAByte", "print Boolean(-129)\n", "",
+     "hostsim: SCRIPT:1: Boolean(N) takes a byte, an integer from -128 to 255, not -129\n"},
+    {"BooleanOfABoolean", "print Boolean(True)\n", "",
+     "hostsim: SCRIPT:1: Boolean(N) takes a byte, an integer from -128 to 255, not a Boolean\n"},
+    {"ByteOfAnInteger", "print Byte(1)\n", "",
+     "hostsim: SCRIPT:1: Byte(B) takes a Boolean, not an integer\n"},
+    {"ConversionOfTwoValues", "print Byte(True, False)\n", "",
+     "hostsim: SCRIPT:1: Byte(...) takes one value, 2 given\n"},
+    {"ConversionOfNothing", "print boolean()\n", "",
+     "hostsim: SCRIPT:1: Boolean(...) takes one value, 0 given\n"},
+    {"ConversionAsAStatement", "Byte(True)\n", "",
+     "hostsim: SCRIPT:1: Byte(...) is a value, not a statement\n"},
+    {"ConversionIsNoByrefVariable", "window w\nprint w.GetWindowBoundsQVR(Byte(True), y, a, b)\n",
+     "",
+     "hostsim: SCRIPT:2: argument 1 of GetWindowBoundsQVR is byref: it takes a variable name\n"},
     {"ByrefNeedsAVariable", "window w\nprint w.GetWindowBoundsQVR(1, y, width, height)\n", "",
      "hostsim: SCRIPT:2: argument 1 of GetWindowBoundsQVR is byref: it takes a variable name\n"},
     {"ReadOnlyProperty", "window w\nw.CollapsableQVR = True\n", "",
@@ -191,6 +215,30 @@ TEST_P(ScriptFormsTest, CaseLiteralsAndCallsWithoutParentheses) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Boolean(N) sends the byte N; Byte(B) shows the byte of a Boolean. Boolean and
+// Byte stay names where no '(' follows.
+TEST_P(ScriptFormsTest, BooleanBytesAndTheNamesBooleanAndByte) {
+  Outcome outcome =
+      RunHostsim(RunArguments(GetParam()),
+                 "print Byte(True), Byte(False), BYTE(boolean(2)), Byte(Boolean(255)), "
+                 "Byte(Boolean(&h80)), Byte(Boolean(-128)), Byte(Boolean(0))\n"
+                 "print Boolean(2), Boolean(-1), Boolean(0)\n"
+                 "window boolean\n"
+                 "boolean.IgnoreClicksQVR = Boolean(2)\n"
+                 "print Byte(boolean.IgnoreClicksQVR), boolean.GetWindowBoundsQVR(byte, y, w, h), "
+                 "byte\n"
+                 "log boolean\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "1 0 2 -1 -128 -128 0\n"
+            "True True False\n"
+            "1 0 100\n"
+            "boolean: setIgnoresMouseEvents: 2\n"
+            "boolean: ignoresMouseEvents\n"
+            "boolean: frame\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
 TEST_P(ScriptFormsTest, ExceptionsPrintBeforeTheStatementsOutput) {
   Outcome outcome =
       RunHostsim(RunArguments(GetParam()),
@@ -243,6 +291,10 @@ struct UsageCase {
   const char* arguments;
   const char* err;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << "hostsim " << c.arguments << " -> " << testing::PrintToString(c.err);
+}
 
 const UsageCase kUsageCases[] = {
     {"run", "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
@@ -308,6 +360,19 @@ TEST(HostsimRun, EveryStatementWordIsInTheGrammarAndTheHelp) {
         << summary;
     EXPECT_TRUE(std::regex_search(grammar, std::regex("\n//   " + word + "\\b")))
         << word << " is not in the grammar of host/script_parser.h";
+  }
+}
+
+// Boolean( and Byte( are in --help and in the grammar's reference.
+TEST(HostsimRun, EveryConversionIsInTheGrammarAndTheHelp) {
+  std::string help = RunHostsim("run --help").out;
+  std::string grammar = ReadFile(std::string(SOURCE_DIR) + "/host/script_parser.h");
+  std::vector<std::string> words = hostsim::script::ConversionWords();
+  ASSERT_FALSE(words.empty());
+  for (const std::string& word : words) {
+    EXPECT_NE(help.find(word + "("), std::string::npos) << word << "( is not in --help";
+    EXPECT_NE(grammar.find(word + "(EXPR)"), std::string::npos)
+        << word << "(EXPR) is not in the grammar of host/script_parser.h";
   }
 }
 
@@ -414,6 +479,49 @@ TEST(ScriptRunner, CallHookSeesEachCallMade) {
                         "IsResizableQVR(extends ref as window, assigns value as Boolean)",
                         "MenuBarHeightQVR as integer"}));
   std::fclose(out);
+}
+
+// ---- Boolean bytes through the call, both ways ----
+
+extern "C" char EchoBoolean(char value) { return value; }
+extern "C" char BooleanOfInteger(int32_t value) { return static_cast<char>(value); }
+
+// A script's output and status on a host whose registration is only these methods.
+std::pair<int, std::string> RunOnOwnMethods(
+    const std::vector<std::pair<const char*, void*>>& methods, const std::string& script) {
+  platform_control::reset();
+  hostsim::Host host;
+  for (const auto& [declaration, function] : methods)
+    host.mutableRegistration().methods.push_back({declaration, 0, function, nullptr});
+  char* outText = nullptr;
+  size_t outSize = 0;
+  FILE* out = open_memstream(&outText, &outSize);
+  int status;
+  {
+    hostsim::ScriptRunner runner(host, out, stderr, "/");
+    status = runner.run(script);
+  }
+  std::fclose(out);
+  std::string text(outText, outSize);
+  std::free(outText);
+  return {status, text};
+}
+
+// The byte written reaches the method, and the byte answered reaches the script,
+// neither made 0 or 1 on the way.
+TEST(ScriptRunner, BooleanBytesCrossTheCallUnchanged) {
+  auto [status, out] = RunOnOwnMethods(
+      {{"EchoQVR(value as Boolean) as Boolean", reinterpret_cast<void*>(EchoBoolean)},
+       {"AnswerQVR(value as integer) as Boolean", reinterpret_cast<void*>(BooleanOfInteger)}},
+      "print Byte(EchoQVR(Boolean(2))), Byte(EchoQVR(Boolean(-1))), Byte(EchoQVR(Boolean(&h80))), "
+      "Byte(EchoQVR(True)), Byte(EchoQVR(False))\n"
+      "print Byte(AnswerQVR(2)), Byte(AnswerQVR(255)), Byte(AnswerQVR(128)), Byte(AnswerQVR(1))\n"
+      "print AnswerQVR(2), AnswerQVR(128), AnswerQVR(256)\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out,
+            "2 -1 -128 1 0\n"
+            "2 -1 -128 1\n"
+            "True True False\n");
 }
 
 // ---- Declarations the host cannot read ----

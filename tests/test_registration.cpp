@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -249,6 +250,10 @@ std::vector<RewriteCase> SetterDeclarationCases() {
       {"Folderitem", "WindowProxyIconFileQVR as folderitem",
        "WindowProxyIconFileQVR(extends ref as window, assigns value as folderitem)"},
       {"BareName", "Plain", "Plain(extends ref as window, assigns value)"},
+      // A '(' never closed: the rewritten text has no ')', so "assigns value" goes
+      // at its first blank, and the tail starts at that blank.
+      {"ParenthesisNeverClosed", "SetTransparencyQVR(valu",
+       "SetTransparencyQVR(extends(assigns value ref as window, valu)"},
       // The rewritten name was cut before its ')': "assigns value" goes at the first blank.
       {"CutBeforeParenthesis", Name(980),
        (Name(980) + "(extends(assigns value ref as win)").substr(0, 998)},
@@ -271,6 +276,91 @@ TEST_P(SetterDeclarationTest, AddsAssignsValue) {
 INSTANTIATE_TEST_SUITE_P(Declarations, SetterDeclarationTest,
                          ::testing::ValuesIn(SetterDeclarationCases()),
                          [](const auto& info) { return info.param.label; });
+
+// The rewriting as its steps state it, over a zero-filled buffer of 1000 bytes with
+// the C library's bounded format: every cut length is held against this.
+constexpr int kBuffer = 1000;
+
+struct Buffer {
+  char bytes[kBuffer] = {};
+  std::string text() const { return bytes; }
+};
+
+// Finds the first character of stops in text and copies what comes before it, as
+// far as the buffer's last byte; answers where the first of stops is (or the size).
+size_t ScanInto(Buffer& buffer, const std::string& text, const char* stops) {
+  const size_t at = std::min(text.find_first_of(stops), text.size());
+  text.copy(buffer.bytes, std::min<size_t>(at, kBuffer - 1));
+  return at;
+}
+
+std::string ModelAddClassParameter(const std::string& declaration, const std::string& cls) {
+  Buffer buffer;
+  const size_t i = ScanInto(buffer, declaration, " (");
+  if (i == declaration.size()) {
+    snprintf(buffer.bytes, kBuffer, "%s(extends ref as %s)", declaration.c_str(), cls.c_str());
+  } else if (i >= kBuffer - 1) {
+    // Found past the buffer's last byte: the scan's copy is all there is.
+  } else if (declaration[i] == ' ') {
+    snprintf(buffer.bytes + i, kBuffer - 1 - i, "(extends ref as %s)%s", cls.c_str(),
+             declaration.c_str() + i);
+  } else {
+    snprintf(buffer.bytes + i, kBuffer - 1 - i, "(extends ref as %s, %s", cls.c_str(),
+             declaration.c_str() + i + 1);
+  }
+  return buffer.text();
+}
+
+std::optional<std::string> ModelSetterDeclaration(const std::string& declaration,
+                                                  const std::string& cls) {
+  const std::string rewritten = ModelAddClassParameter(declaration, cls);
+  Buffer buffer;
+  size_t j = ScanInto(buffer, rewritten, ")");
+  if (j < rewritten.size()) {
+    snprintf(buffer.bytes + j, kBuffer - 1 - j, ", assigns value%s)", rewritten.c_str() + j + 1);
+    return buffer.text();
+  }
+  buffer = Buffer();
+  j = ScanInto(buffer, rewritten, " ");
+  if (j == rewritten.size()) return std::nullopt;
+  snprintf(buffer.bytes + j, kBuffer - 1 - j, "(assigns value%s)", rewritten.c_str() + j);
+  return buffer.text();
+}
+
+// Every length from empty to past the buffer, for each form of declaration and a
+// few class names: the first cut one past each just-fitting length, the cuts of a
+// class name other than "window", and a '(' never closed all come up.
+TEST(Declarations, EveryCutLengthAsTheBoundedFormatCutsIt) {
+  struct Form {
+    const char* label;
+    std::string tail;
+  };
+  const Form forms[] = {
+      {"bare name", ""},
+      {"blank", " as Boolean"},
+      {"parameter list", "(x as integer) as Boolean"},
+      {"parenthesis never closed", "(valu"},
+  };
+  for (const char* cls : {"window", "w", "DocumentWindowWithALongerClassNameQVR"}) {
+    for (const Form& form : forms) {
+      for (size_t length = form.tail.size(); length <= 1010; ++length) {
+        const std::string declaration = Name(length - form.tail.size()) + form.tail;
+        SCOPED_TRACE(std::string(form.label) + ", class " + cls + ", length " +
+                     std::to_string(length));
+        char* rewritten = AddClassParameter(declaration.c_str(), cls);
+        char* setter = SetterDeclaration(declaration.c_str(), cls);
+        ASSERT_NE(rewritten, nullptr);
+        const std::optional<std::string> expected = ModelSetterDeclaration(declaration, cls);
+        EXPECT_EQ(rewritten, ModelAddClassParameter(declaration, cls));
+        EXPECT_EQ(setter == nullptr ? std::nullopt : std::optional<std::string>(setter), expected);
+        const bool same = !::testing::Test::HasFailure();
+        free(rewritten);
+        free(setter);
+        if (!same) return;  // the first length that differs says enough
+      }
+    }
+  }
+}
 
 TEST(SetterDeclaration, NeitherParenthesisNorBlankGivesNoDeclaration) {
   EXPECT_EQ(SetterDeclaration(Name(1200).c_str(), "window"), nullptr);
@@ -477,6 +567,30 @@ TEST(StartupLayout, LegacyClassConvertsEveryArrayToItsLegacyElementSize) {
     ASSERT_EQ(host.classes.size(), 1u);
     EXPECT_EQ(WordAt(&windowsClass, 0), 9u);
     sources.expectConverted(&windowsClass, kClassArrays, std::size(kClassArrays));
+  });
+}
+
+// The plain words of the class record, each holding a pattern of its own before
+// the conversion: those the legacy layout keeps are copied, the four past the
+// legacy record stay as they were, and the two at 64 and 68 are 0 whatever they held.
+TEST(StartupLayout, LegacyClassKeepsItsPlainWordsAndClearsTheTwoAt64) {
+  InChild([] {
+    const size_t kept[] = {8, 12, 16, 20, 24, 52, 56, 60, 80, 100, 104, 108, 112};
+    const size_t cleared[] = {64, 68};
+    auto pattern = [](size_t offset) { return 0xA5000000u | static_cast<uint32_t>(offset); };
+    char* record = reinterpret_cast<char*>(&windowsClass);
+    auto write = [&](size_t offset) {
+      const uint32_t word = pattern(offset);
+      memcpy(record + offset, &word, sizeof word);
+    };
+    for (size_t offset : kept) write(offset);
+    for (size_t offset : cleared) write(offset);
+    FakeHost host{std::nullopt, {}, {}, {}, {}, {}, {}};
+    StartUp(host);
+    ASSERT_EQ(host.classes.size(), 1u);
+    EXPECT_EQ(WordAt(record, 0), 9u);
+    for (size_t offset : kept) EXPECT_EQ(WordAt(record, offset), pattern(offset)) << offset;
+    for (size_t offset : cleared) EXPECT_EQ(WordAt(record, offset), 0u) << offset;
   });
 }
 
@@ -806,6 +920,7 @@ struct SweepCase {
   const char* label;
   std::optional<double> version;
   bool classRoute;
+  bool classArrays = false;  // windowsClass's other five arrays hold elements too
 };
 
 void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.label; }
@@ -814,6 +929,8 @@ const SweepCase kSweepCases[] = {
     {"Modules", 2013.04, false},
     {"LegacyModules", kNaN, false},
     {"LegacyClass", std::nullopt, true},
+    // A conversion that fails part way gives back the arrays it has made.
+    {"LegacyClassEveryArray", std::nullopt, true, true},
 };
 
 // Every registered module holds only declared methods and a count that matches;
@@ -843,6 +960,78 @@ void ExpectOneLossAtMost(const FakeHost& host, bool classRoute) {
   EXPECT_LE(lost, 1);
 }
 
+// The blocks start-up holds: allocated through the failing allocator and not given
+// back through the deallocator, by address, with their sizes.
+std::map<uint32_t, size_t> gHeld;
+
+void* HoldingAlloc(size_t count, size_t size) {
+  void* block = FailingAlloc(count, size);
+  if (block != nullptr) gHeld[Addr(block)] = count * size;
+  return block;
+}
+
+void HoldingFree(void* block) {
+  if (block != nullptr && gHeld.erase(Addr(block)) == 0) ADD_FAILURE() << "gave back a stranger";
+  free(block);
+}
+
+// The held blocks reached from the words of what has been reached, like a leak
+// checker: pointers at the start of a held block, followed through held blocks.
+struct Reach {
+  std::set<uint32_t> reached;
+
+  void from(const void* record, size_t size) {
+    for (size_t offset = 0; offset + 4 <= size; offset += 4) {
+      const uint32_t word = WordAt(record, offset);
+      auto held = gHeld.find(word);
+      if (held != gHeld.end() && reached.insert(word).second)
+        from(reinterpret_cast<const void*>(word), held->second);
+    }
+  }
+  void fromBlock(uint32_t block) {
+    if (reached.insert(block).second) from(reinterpret_cast<const void*>(block), gHeld[block]);
+  }
+};
+
+// Whether the held block at address with size bytes is the current-layout method
+// array of the legacy module whose rows are legacy: its rows begin as those do.
+bool IsCurrentArrayOf(uint32_t address, size_t size, const REALmoduleDefinition* legacy) {
+  const size_t count = static_cast<size_t>(legacy->methodCount);
+  if (count == 0 || size < count * sizeof(REALmethodDefinition)) return false;
+  const char* rows = reinterpret_cast<const char*>(address);
+  const char* legacyRows = reinterpret_cast<const char*>(legacy->methods);
+  for (size_t i = 0; i < count; ++i) {
+    if (memcmp(rows + i * sizeof(REALmethodDefinition), legacyRows + i * 16, 16) != 0) return false;
+  }
+  return true;
+}
+
+// What start-up took and did not give back is reachable from what it handed on:
+// windowsClass and the registered modules. On the legacy module route two kinds of
+// block stay by design: each registered module's current-layout method array,
+// which its legacy layout replaced, and a module built in full but not
+// registered, when its legacy record could not be had.
+void ExpectEveryHeldBlockHandedOn(const FakeHost& host, bool legacyModules) {
+  Reach reach;
+  reach.from(&windowsClass, sizeof windowsClass);
+  for (const REALmoduleDefinition* module : host.modules) reach.fromBlock(Addr(module));
+  if (legacyModules) {
+    for (const auto& [address, size] : gHeld) {
+      if (reach.reached.count(address) != 0) continue;
+      for (const REALmoduleDefinition* module : host.modules) {
+        if (IsCurrentArrayOf(address, size, module)) reach.fromBlock(address);
+      }
+      const bool builtModule = size == sizeof(REALmoduleDefinition) &&
+                               gHeld.count(WordAt(reinterpret_cast<void*>(address), 4)) != 0 &&
+                               gHeld.count(WordAt(reinterpret_cast<void*>(address), 8)) != 0;
+      if (builtModule) reach.fromBlock(address);
+    }
+  }
+  for (const auto& [address, size] : gHeld) {
+    EXPECT_EQ(reach.reached.count(address), 1u) << "a block of " << size << " bytes not given back";
+  }
+}
+
 class AllocationSweepTest : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
@@ -854,10 +1043,16 @@ TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
     if (pid == 0) {
       gFailCall = call;
       gAllocCalls = 0;
-      gStartupAlloc = &FailingAlloc;
+      SourceArrays sources;
+      if (GetParam().classArrays)
+        sources.fill(&windowsClass, kClassArrays, std::size(kClassArrays));
+      gHeld.clear();
+      gStartupAlloc = &HoldingAlloc;
+      gStartupFree = &HoldingFree;
       FakeHost host{GetParam().version, {}, {}, {}, {}, {}, {}};
       StartUp(host);
       ExpectOneLossAtMost(host, GetParam().classRoute);
+      ExpectEveryHeldBlockHandedOn(host, std::isnan(GetParam().version.value_or(0.0)));
       fflush(stdout);
       _exit(::testing::Test::HasFailure() ? 1 : gAllocCalls < call ? kNoSuchAllocation : 0);
     }

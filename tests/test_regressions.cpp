@@ -23,6 +23,10 @@ struct FrameCase {
   int32_t expected;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.value << " -> " << c.expected;
+}
+
 class FrameBeyondIntegerRange : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameBeyondIntegerRange, ReadsAsTheNearestInteger) {

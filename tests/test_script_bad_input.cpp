@@ -60,6 +60,12 @@ struct BadInputCase {
   std::vector<std::string> absent;  // not in standard error
 };
 
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+  *os << c.name << ": script " << testing::PrintToString(c.script) << ", exit " << c.status
+      << ", words " << testing::PrintToString(c.words) << ", absent "
+      << testing::PrintToString(c.absent);
+}
+
 const std::vector<BadInputCase>& Cases() {
   static const std::vector<BadInputCase> cases = {
       // Deep nesting is refused while the line is read, wherever the expression stands.

@@ -362,6 +362,8 @@ struct FrameExit {
   void (*leave)();
 };
 
+void PrintTo(const FrameExit& c, std::ostream* os) { *os << c.name; }
+
 // Made in a function of its own, so that nothing of the making is alive at the raise.
 NSObjectRef freshException() { return PlatformAsObject(makeException({})); }
 
@@ -609,6 +611,23 @@ TYPED_TEST(ScopedRefTest, ReleaseHandsTheReferenceOn) {
   EXPECT_EQ(liveObjectCount(), baseline + 1);
   TypeParam::give(ref);
   EXPECT_EQ(liveObjectCount(), baseline);
+}
+
+// Held again under the retain policy while the holder has the only reference: it
+// is retained before the old one is released, so it lives on with its count as it
+// was, and the holder's end is its end.
+TYPED_TEST(ScopedRefTest, ResetWithTheObjectHeldRetainsBeforeItReleases) {
+  const int32_t baseline = liveObjectCount();
+  typename TypeParam::Ref ref = TypeParam::owned();
+  {
+    typename TypeParam::Scoped held(ref);
+    drainAutoreleasePool();
+    ASSERT_EQ(liveObjectCount(), baseline + 1);
+    held.reset(held.get(), platform::OwnershipPolicy::kRetain);
+    EXPECT_EQ(held.get(), ref);
+    EXPECT_EQ(liveObjectCount(), baseline + 1);
+  }
+  EXPECT_EQ(liveObjectCount(), baseline) << "the count went up";
 }
 
 TYPED_TEST(ScopedRefTest, InitializeIntoTakesAnOutParameterAndResetReleasesTheOld) {

@@ -116,6 +116,11 @@ struct IndexCase {
   std::vector<std::vector<std::string>> functions;
 };
 
+void PrintTo(const IndexCase& c, std::ostream* os) {
+  *os << c.name << ": table " << c.table << ", groups " << testing::PrintToString(c.groups)
+      << ", functions " << testing::PrintToString(c.functions);
+}
+
 const IndexCase kIndexCases[] = {
     {"method_and_property",
      "// a/one.cpp\n    METHOD(\"X(a as integer) as Boolean\", Fx),\n"
@@ -156,6 +161,11 @@ struct DefinitionCase {
   const char* function;
   bool defines;
 };
+
+void PrintTo(const DefinitionCase& c, std::ostream* os) {
+  *os << testing::PrintToString(c.source) << (c.defines ? " defines " : " does not define ")
+      << c.function;
+}
 
 const DefinitionCase kDefinitionCases[] = {
     {"char getX(REALwindow w) { return 0; }\n", "getX", true},

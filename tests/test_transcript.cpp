@@ -36,6 +36,11 @@ struct Case {
   const char* transcript;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name << ": script " << testing::PrintToString(c.script) << ", transcript "
+      << testing::PrintToString(c.transcript);
+}
+
 const Case kCases[] = {
     {"StatementAlone", "print 1\n", "> print 1\n"},
     {"CommentRightAboveGoesWithIt", "# one\n# two\nprint 1\n", "# one\n# two\n> print 1\n"},

@@ -15,6 +15,11 @@ struct Utf8Case {
   std::u16string units;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name << ": " << testing::PrintToString(c.utf8) << " -> "
+      << testing::PrintToString(c.units);
+}
+
 const Utf8Case kUtf8Cases[] = {
     {"ascii", "file.txt", u"file.txt"},
     {"two_bytes", "caf\xC3\xA9", u"caf\u00E9"},
@@ -62,6 +67,11 @@ struct Utf16Case {
   std::u16string units;
   std::string utf8;
 };
+
+void PrintTo(const Utf16Case& c, std::ostream* os) {
+  *os << c.name << ": " << testing::PrintToString(c.units) << " -> "
+      << testing::PrintToString(c.utf8);
+}
 
 const Utf16Case kUtf16Cases[] = {
     {"bmp", u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},

@@ -14,8 +14,10 @@ using namespace cocoa;
 namespace {
 
 NSWindow* Window(NSWindowRef ref) { return (NSWindow*)Obj(ref); }
-BOOL Yes(PlatformBOOL value) { return value != 0 ? YES : NO; }
-PlatformBOOL Bool(BOOL value) { return value ? 1 : 0; }
+// Booleans cross the seam as the byte they are, both ways: what the plugin was
+// given reaches AppKit, and what AppKit answers reaches the plugin.
+BOOL AsBOOL(PlatformBOOL value) { return (BOOL)value; }
+PlatformBOOL AsPlatformBOOL(BOOL value) { return (PlatformBOOL)value; }
 
 }  // namespace
 
@@ -27,12 +29,12 @@ PlatformRect NSWindow_frame(NSWindowRef window) {
 }
 
 void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformBOOL display) {
-  [Window(window) setFrame:NSRectFrom(frame) display:Yes(display)];
+  [Window(window) setFrame:NSRectFrom(frame) display:AsBOOL(display)];
 }
 
 void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame, PlatformBOOL display,
                                        PlatformBOOL animate) {
-  [Window(window) setFrame:NSRectFrom(frame) display:Yes(display) animate:Yes(animate)];
+  [Window(window) setFrame:NSRectFrom(frame) display:AsBOOL(display) animate:AsBOOL(animate)];
 }
 
 PlatformRect NSWindow_contentRectForFrameRect(NSWindowRef window, PlatformRect frame) {
@@ -52,11 +54,13 @@ float NSWindow_backingScaleFactor(NSWindowRef window) {
   return (float)[Window(window) backingScaleFactor];
 }
 
-PlatformBOOL NSWindow_isZoomed(NSWindowRef window) { return Bool([Window(window) isZoomed]); }
+PlatformBOOL NSWindow_isZoomed(NSWindowRef window) {
+  return AsPlatformBOOL([Window(window) isZoomed]);
+}
 void NSWindow_zoom(NSWindowRef window, NSObjectRef sender) { [Window(window) zoom:Obj(sender)]; }
 
 PlatformBOOL NSWindow_isMiniaturized(NSWindowRef window) {
-  return Bool([Window(window) isMiniaturized]);
+  return AsPlatformBOOL([Window(window) isMiniaturized]);
 }
 void NSWindow_miniaturize(NSWindowRef window, NSObjectRef sender) {
   [Window(window) miniaturize:Obj(sender)];
@@ -73,10 +77,10 @@ void NSWindow_setStyleMask(NSWindowRef window, PlatformUInteger mask) {
 }
 
 PlatformBOOL NSWindow_isDocumentEdited(NSWindowRef window) {
-  return Bool([Window(window) isDocumentEdited]);
+  return AsPlatformBOOL([Window(window) isDocumentEdited]);
 }
 void NSWindow_setDocumentEdited(NSWindowRef window, PlatformBOOL edited) {
-  [Window(window) setDocumentEdited:Yes(edited)];
+  [Window(window) setDocumentEdited:AsBOOL(edited)];
 }
 
 void NSWindow_setRepresentedFilename(NSWindowRef window, NSStringRef path) {
@@ -87,34 +91,36 @@ NSStringRef NSWindow_representedFilename(NSWindowRef window) {
 }
 
 PlatformBOOL NSWindow_ignoresMouseEvents(NSWindowRef window) {
-  return Bool([Window(window) ignoresMouseEvents]);
+  return AsPlatformBOOL([Window(window) ignoresMouseEvents]);
 }
 void NSWindow_setIgnoresMouseEvents(NSWindowRef window, PlatformBOOL value) {
-  [Window(window) setIgnoresMouseEvents:Yes(value)];
+  [Window(window) setIgnoresMouseEvents:AsBOOL(value)];
 }
 PlatformBOOL NSWindow_showsToolbarButton(NSWindowRef window) {
-  return Bool([Window(window) showsToolbarButton]);
+  return AsPlatformBOOL([Window(window) showsToolbarButton]);
 }
 void NSWindow_setShowsToolbarButton(NSWindowRef window, PlatformBOOL value) {
-  [Window(window) setShowsToolbarButton:Yes(value)];
+  [Window(window) setShowsToolbarButton:AsBOOL(value)];
 }
-PlatformBOOL NSWindow_hasShadow(NSWindowRef window) { return Bool([Window(window) hasShadow]); }
+PlatformBOOL NSWindow_hasShadow(NSWindowRef window) {
+  return AsPlatformBOOL([Window(window) hasShadow]);
+}
 void NSWindow_setHasShadow(NSWindowRef window, PlatformBOOL value) {
-  [Window(window) setHasShadow:Yes(value)];
+  [Window(window) setHasShadow:AsBOOL(value)];
 }
 PlatformBOOL NSWindow_canBecomeVisibleWithoutLogin(NSWindowRef window) {
-  return Bool([Window(window) canBecomeVisibleWithoutLogin]);
+  return AsPlatformBOOL([Window(window) canBecomeVisibleWithoutLogin]);
 }
 void NSWindow_setCanBecomeVisibleWithoutLogin(NSWindowRef window, PlatformBOOL value) {
-  [Window(window) setCanBecomeVisibleWithoutLogin:Yes(value)];
+  [Window(window) setCanBecomeVisibleWithoutLogin:AsBOOL(value)];
 }
 
 NSToolbarRef NSWindow_toolbar(NSWindowRef window) { return Ref([Window(window) toolbar]); }
 PlatformBOOL NSToolbar_isVisible(NSToolbarRef toolbar) {
-  return Bool([(NSToolbar*)Obj(toolbar) isVisible]);
+  return AsPlatformBOOL([(NSToolbar*)Obj(toolbar) isVisible]);
 }
 void NSToolbar_setVisible(NSToolbarRef toolbar, PlatformBOOL visible) {
-  [(NSToolbar*)Obj(toolbar) setVisible:Yes(visible)];
+  [(NSToolbar*)Obj(toolbar) setVisible:AsBOOL(visible)];
 }
 
 float NSWindow_alphaValue(NSWindowRef window) {
@@ -125,7 +131,7 @@ void NSWindow_setAlphaValue(NSWindowRef window, float alpha) {
   [Window(window) setAlphaValue:alpha];
 }
 void NSWindow_setOpaque(NSWindowRef window, PlatformBOOL opaque) {
-  [Window(window) setOpaque:Yes(opaque)];
+  [Window(window) setOpaque:AsBOOL(opaque)];
 }
 
 PlatformRect NSScreen_visibleFrame(NSScreenRef screen) {

@@ -5,7 +5,8 @@
 // the screen, NSApp, the main menu) are watched: each one's class is swapped with
 // object_setClass for a run-time subclass of its own class. The subclass
 // overrides every seam message the class implements with a method that records
-// the message and its arguments and raises an armed exception from inside the
+// the message and its arguments, numbered among all recorded messages (the
+// control side's Message::sequence), and raises an armed exception from inside the
 // message send, else calls the class's own implementation. Messages the class
 // does not implement reach the subclass's forwardInvocation:, which does the same
 // before the class's own forwarding raises the unrecognised-selector exception.
@@ -69,6 +70,7 @@ std::map<id, std::vector<Message>>* gLogs = new std::map<id, std::vector<Message
 std::map<Class, Class>* gWatching = new std::map<Class, Class>;  // class -> its watching subclass
 std::set<Class>* gWatchingClasses = new std::set<Class>;
 bool gLogging = true;
+uint64_t gSequence = 0;  // the last recorded message's number, over every watched object
 
 // Method implementations of other signatures, through the generic function type.
 template <typename F>
@@ -90,7 +92,13 @@ struct Text {
   }
 };
 
-void Add(Text& t, BOOL value) { t.add(value ? "1" : "0"); }
+// A Boolean as the byte it is, signed as the seam's PlatformBOOL: 2, -1 or -128
+// show as such, not as YES.
+void Add(Text& t, BOOL value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%d", (int)(signed char)value);
+  t.add(buffer);
+}
 void Add(Text& t, NSUInteger value) {
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "%lu", (unsigned long)value);
@@ -154,7 +162,7 @@ id TakeDueInjection(id target, const char* name) {
 // any receiver are the lookup's (AnyReceiverRaise).
 id Receive(id self, SEL selector, const char* arguments) {
   const char* name = sel_getName(selector);
-  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments});
+  if (gLogging) (*gLogs)[self].push_back(Message{name, arguments, ++gSequence});
   return TakeDueInjection(self, name);
 }
 

@@ -17,6 +17,7 @@ namespace {
 std::atomic<int32_t> gLiveObjects{0};
 std::vector<PlatformObject*> gPool;
 bool gMessageLogging = true;
+uint64_t gSequence = 0;  // the last recorded send's number; never reset, so numbers stay apart
 
 struct Injection {
   NSObjectRef target;  // null: any receiver
@@ -176,7 +177,7 @@ NSObjectRef dueInjection(PlatformObject* receiver, const char* selector) {
 }
 
 void logMessage(PlatformObject* receiver, const char* selector, std::string arguments) {
-  receiver->messages.push_back({selector, std::move(arguments)});
+  receiver->messages.push_back({selector, std::move(arguments), ++gSequence});
   gSends.push_back({selector, receiver});
 }
 
@@ -256,7 +257,7 @@ std::vector<Message> messageLog(NSObjectRef object) {
   std::vector<Message> log;
   if (object == nullptr) return log;
   for (const MessageRecord& record : object->messages) {
-    log.push_back({record.selector, record.arguments});
+    log.push_back({record.selector, record.arguments, record.sequence});
   }
   return log;
 }

@@ -34,6 +34,7 @@ struct Class {
 struct MessageRecord {
   std::string selector;
   std::string arguments;
+  uint64_t sequence;  // the send's place among all recorded sends (control.h Message)
 };
 
 }  // namespace platform_control

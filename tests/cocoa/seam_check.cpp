@@ -143,6 +143,15 @@ void Settings(NSWindowRef window) {
     const PlatformBOOL off = flag.get(window);
     Check((std::string("set and read back ") + flag.name).c_str(), on == 1 && off == 0);
   }
+  // The byte reaches GNUstep as it came: these flags are one-bit fields there,
+  // which keep the byte's lowest bit only.
+  NSWindow_setIgnoresMouseEvents(window, 2);
+  const PlatformBOOL two = NSWindow_ignoresMouseEvents(window);
+  NSWindow_setIgnoresMouseEvents(window, -1);
+  const PlatformBOOL minusOne = NSWindow_ignoresMouseEvents(window);
+  NSWindow_setIgnoresMouseEvents(window, 0);
+  Check("GNUstep: ignoresMouseEvents set with the byte 2 reads NO, with -1 YES",
+        two == 0 && minusOne == 1);
   NSWindow_setAlphaValue(window, 0.5f);
   Check("alpha value 0.5 reads back", NSWindow_alphaValue(window) == 0.5f);
   NSWindow_setAlphaValue(window, 1.0f);
@@ -164,6 +173,9 @@ void Toolbar() {
   Check("a hidden toolbar is not visible", toolbar != nullptr && NSToolbar_isVisible(toolbar) == 0);
   NSToolbar_setVisible(toolbar, 1);
   Check("setVisible: YES shows it", NSToolbar_isVisible(toolbar) == 1);
+  // A BOOL kept whole: the byte given comes back as it is, both ways through the seam.
+  NSToolbar_setVisible(toolbar, -128);
+  Check("setVisible: with the byte -128 reads back -128", NSToolbar_isVisible(toolbar) == -128);
   platform_control::destroyWindow(window);
 }
 

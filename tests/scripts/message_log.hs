@@ -1,6 +1,8 @@
-# log WINDOW all shows what the window's toolbar and screen got as well, each
-# object's messages in the order it got them; log application shows NSApp and its
-# main menu. Asking for the toolbar, screen or menu is not logged.
+# log WINDOW all shows what the window's toolbar and screen got as well, in one
+# list in the order the messages were sent (ConstrainWindowToScreenQVR asks the
+# window for its screen, the screen for its visible frame, then the window for its
+# frame); log application shows NSApp and its main menu. Asking for the toolbar,
+# screen or menu is not logged.
 window w frame 100 200 500 400 mask &h000F screen 0 40 1440 838 toolbar shown
 log w all
 w.ConstrainWindowToScreenQVR(True)

@@ -2,21 +2,29 @@
 # plugin and docs/reference/descriptions.toml: the reference cannot drift from
 # the code. After a change, `bash scripts/reference.sh` writes it anew.
 #
-# Included by tests/CMakeLists.txt to register the test; run with -P to check.
+# reference.generator holds the generator on its own: it writes the reference of
+# a made-up plugin from tests/reference/fake_hostsim.py (hostsim's answers, in its
+# formats) and tests/reference/descriptions.toml, which must equal
+# tests/reference/reference.expected.md. The made-up plugin takes the branches
+# today's plugin never takes (a host exception without an NSWindow, an entry that
+# sends nothing, messages to the window and its screen in turn).
+#
+# Included by tests/CMakeLists.txt to register the tests; run with -P to check
+# one (HOSTSIM, PLUGIN, DESCRIPTIONS, EXPECTED, ACTUAL, and HINT for the message).
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(
-    COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/reference.py ${HOSTSIM} ${PLUGIN}
-            ${SOURCE_DIR}/docs/reference/descriptions.toml ${ACTUAL}
+    COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/reference.py ${HOSTSIM} ${PLUGIN} ${DESCRIPTIONS}
+            ${ACTUAL}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "scripts/reference.py failed (${status})")
   endif()
-  file(READ ${SOURCE_DIR}/docs/reference.md expected)
+  file(READ ${EXPECTED} expected)
   file(READ ${ACTUAL} actual)
   if(NOT actual STREQUAL expected)
-    execute_process(COMMAND diff -u ${SOURCE_DIR}/docs/reference.md ${ACTUAL})
-    message(FATAL_ERROR "docs/reference.md differs from what the plugin does now (written to "
-                        "${ACTUAL}); run bash scripts/reference.sh and commit the result")
+    execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
+    message(FATAL_ERROR "${EXPECTED} differs from what scripts/reference.py writes now (written "
+                        "to ${ACTUAL}); ${HINT}")
   endif()
   return()
 endif()
@@ -26,5 +34,20 @@ add_test(NAME reference.current
          COMMAND ${CMAKE_COMMAND} -DPYTHON=${PYTHON3_PROGRAM}
                  -DHOSTSIM=$<TARGET_FILE:hostsim> -DPLUGIN=$<TARGET_FILE:windowplugin>
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -DDESCRIPTIONS=${PROJECT_SOURCE_DIR}/docs/reference/descriptions.toml
+                 -DEXPECTED=${PROJECT_SOURCE_DIR}/docs/reference.md
                  -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/reference.actual.md
+                 "-DHINT=run bash scripts/reference.sh and commit the result"
+                 -P ${CMAKE_CURRENT_LIST_FILE})
+set(generator_hint "if the generator changed on purpose, write the file anew with python3 \
+scripts/reference.py tests/reference/fake_hostsim.py made-up-plugin.so \
+tests/reference/descriptions.toml tests/reference/reference.expected.md")
+add_test(NAME reference.generator
+         COMMAND ${CMAKE_COMMAND} -DPYTHON=${PYTHON3_PROGRAM}
+                 -DHOSTSIM=${PROJECT_SOURCE_DIR}/tests/reference/fake_hostsim.py
+                 -DPLUGIN=made-up-plugin.so -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -DDESCRIPTIONS=${PROJECT_SOURCE_DIR}/tests/reference/descriptions.toml
+                 -DEXPECTED=${PROJECT_SOURCE_DIR}/tests/reference/reference.expected.md
+                 -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/reference.generator.actual.md
+                 "-DHINT=${generator_hint}"
                  -P ${CMAKE_CURRENT_LIST_FILE})

@@ -31,6 +31,8 @@ typedef struct {
 } CFRange;
 
 extern const CFAllocatorRef kCFAllocatorDefault;
+// The class of the constant strings the compiler lays out for @"..." literals.
+extern const int __CFConstantStringClassReference[];
 
 typedef CFIndex CFStringNormalizationForm;
 enum {

@@ -19,6 +19,7 @@
 #else
 #include <stdarg.h>
 
+#include <objc/message.h>
 #include <objc/objc.h>
 #include <objc/runtime.h>
 

@@ -1,0 +1,19 @@
+// The exception frame's functions without @try/@catch: the body runs unguarded,
+// so the frame imports none of the runtime's frame functions.
+#import <Foundation/Foundation.h>
+#include <objc/objc-exception.h>
+
+id PlatformExceptionTry(void (*body)(void* context), void* context) {
+  body(context);
+  return nil;
+}
+
+signed char PlatformExceptionMatch(id cls, id object) {
+  if (cls == nil || object == nil) return 0;
+  return [object isKindOfClass:(Class)cls] ? 1 : 0;
+}
+
+__attribute__((noreturn)) void PlatformExceptionThrow(id object) {
+  objc_exception_throw(object);
+  __builtin_unreachable();
+}

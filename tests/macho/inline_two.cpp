@@ -1,0 +1,3 @@
+// See inline_one.cpp.
+inline int PlantedShared(int v) { return v * 3 + 1; }
+int (*PlantedSharedFromTwo())(int) { return &PlantedShared; }

@@ -1,0 +1,2 @@
+// A second definition of a global that plugin/entry.cpp defines.
+const char* gpartname = "Planted";
