@@ -70,11 +70,11 @@ void CocoaInit(void) {
 // answer not had; a log step that raises writes no line.
 void RaiseNSExceptionQVR(NSExceptionRef exception) {
   ExceptionText text{exception, nullptr, nullptr, nullptr};
-  PlatformExceptionTry(ReadExceptionText, &text);
-  PlatformExceptionTry(WriteExceptionText, &text);
+  PlatformExceptionTry(ReadExceptionText, &text, nullptr);
+  PlatformExceptionTry(WriteExceptionText, &text, nullptr);
 
   HostExceptionRequest request{exception, nullptr};
-  PlatformExceptionTry(MakeHostException, &request);
+  PlatformExceptionTry(MakeHostException, &request, nullptr);
   if (request.hostException == nullptr) return;
   REALRaiseException(request.hostException);
   REALUnlockObject(request.hostException);

@@ -38,13 +38,13 @@ inline void CocoaInitInline() {
 }
 
 // What the guard's frame caught: an NSException is bridged to the host, any other
-// object thrown on unchanged.
+// object (nil too) thrown on unchanged.
 void CocoaGuardCaught(NSObjectRef raised);
 
 // Runs body(context) inside an exception frame and bridges what is raised to it.
 inline void CocoaGuardFrame(void (*body)(void*), void* context) {
-  NSObjectRef raised = PlatformExceptionTry(body, context);
-  if (raised != nullptr) CocoaGuardCaught(raised);
+  NSObjectRef raised;
+  if (PlatformExceptionTry(body, context, &raised)) CocoaGuardCaught(raised);
 }
 
 template <typename Body>

@@ -114,7 +114,8 @@ void AutoreleaseIn(void* object) { NSObject_autorelease(*static_cast<NSObjectRef
 // when autorelease raises, the pool has not taken the object, so it is released
 // here and the same object is raised on.
 void HandOver(CFTypeRef owned, NSObjectRef object) {
-  if (NSObjectRef raised = PlatformExceptionTry(AutoreleaseIn, &object)) {
+  NSObjectRef raised = nullptr;
+  if (PlatformExceptionTry(AutoreleaseIn, &object, &raised)) {
     CFRelease(owned);
     PlatformExceptionThrow(raised);
   }

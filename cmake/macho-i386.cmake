@@ -26,6 +26,8 @@ get_filename_component(macos_include ${CMAKE_CURRENT_LIST_DIR}/macos/include ABS
 set(common "-msse2 -mfpmath=sse -isystem ${macos_include} -isystem /usr/include/i386-linux-gnu \
 -D_GNU_SOURCE -U__nonnull '-D__nonnull(x)='")
 # The fragile runtime is 32-bit macOS's own; said here so that no default hides it.
+# The exception frame's -fexceptions is the CMakeLists' own (COCOA_EXCEPTION_FRAME_FLAGS),
+# as on a Mac, so that the check sees what a Mac build compiles.
 set(objc "-fobjc-runtime=macosx-fragile -fobjc-exceptions")
 # Debian's libc++ is configured without the markup that says which of its features
 # need a newer macOS than the deployment target. An overlay of its __config_site

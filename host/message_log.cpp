@@ -31,9 +31,9 @@ void LookupBody(void* context) {
 template <typename Owner>
 NSObjectRef Related(NSObjectRef (*ask)(Owner), Owner owner) {
   Lookup<Owner> lookup{ask, owner, nullptr};
-  NSObjectRef raised = PlatformExceptionTry(&LookupBody<Owner>, &lookup);
+  const bool raised = PlatformExceptionTry(&LookupBody<Owner>, &lookup, nullptr);
   platform_control::clearMessageLog(owner);
-  return raised == nullptr ? lookup.answer : nullptr;
+  return raised ? nullptr : lookup.answer;
 }
 
 NSObjectRef ToolbarOf(NSWindowRef window) { return PlatformAsObject(NSWindow_toolbar(window)); }

@@ -53,8 +53,9 @@ class ScriptRunner {
 
   const MethodTable& methods() const { return *methods_; }
 
-  // "crash: uncaught foreign exception in METHOD" for a foreign object, the
-  // exception's name and reason for an NSException.
+  // "crash: uncaught foreign exception in METHOD" for a foreign object,
+  // "crash: uncaught nil exception in METHOD" for a raised nil, the exception's
+  // name and reason for an NSException.
   static std::string CrashText(NSObjectRef raised, const char* method);
 
  private:

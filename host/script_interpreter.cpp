@@ -113,6 +113,7 @@ class ScriptRunner::Interpreter {
   }
 
   static std::string CrashText(NSObjectRef raised, const char* method) {
+    if (raised == nullptr) return std::string("crash: uncaught nil exception in ") + method;
     if (platform_control::isForeignObject(raised)) {
       return std::string("crash: uncaught foreign exception in ") + method;
     }
@@ -432,9 +433,10 @@ class ScriptRunner::Interpreter {
     if (callHook_) callHook_(callable);
     gMethodInCall = entry.name.c_str();
     gCrashOut = out_;
-    NSObjectRef raised = PlatformExceptionTry(&Interpreter::CallBody, &context);
+    NSObjectRef raised;
+    const bool crashed = PlatformExceptionTry(&Interpreter::CallBody, &context, &raised);
     gMethodInCall = nullptr;
-    if (raised != nullptr) throw ScriptCrash{CrashText(raised, entry.name.c_str())};
+    if (crashed) throw ScriptCrash{CrashText(raised, entry.name.c_str())};
   }
 
   // Objects the plugin answers belong to the script from here on.

@@ -107,10 +107,13 @@ NSURLRef NSURL_fileURLWithPath(NSStringRef path);
 
 // ---- The exception runtime ------------------------------------------------
 
-// Runs body(context) inside an exception frame of the current thread and answers
-// the object raised to that frame, or nil when the body finished. A language-level
-// (C++) exception passing through the frame leaves the frame and unwinds on.
-NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context);
+// Runs body(context) inside an exception frame of the current thread. Answers YES
+// when an object was raised to that frame and NO when the body finished. When
+// `raised` is not null it receives what was raised, which may be nil itself (nil
+// when the body finished): a raised nil is told apart from a finished body by the
+// answer alone. A language-level (C++) exception passing through the frame leaves
+// the frame and unwinds on.
+PlatformBOOL PlatformExceptionTry(void (*body)(void* context), void* context, NSObjectRef* raised);
 // Whether the object is an instance of the class or of one of its subclasses.
 PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object);
 // (PlatformMatchedException, below, is the raised object as an NSException once

@@ -8,7 +8,10 @@
 #     assertions hold under the Darwin ABI, or the units would not compile);
 #   - their imports (undefined symbols that no object defines) are each a line of
 #     scripts/macho-imports.txt, exact names grouped by where they come from;
-#   - the exception frame's object imports the runtime's frame functions;
+#   - the exception frame's object imports the runtime's frame functions and
+#     catch test, and has the landing pad (the unwinder's resume and the C
+#     personality, from -fexceptions) that takes its frame off the thread's list
+#     when a C++ exception passes through it;
 #   - no external symbol is defined in two objects (weak definitions aside);
 #   - every name of plugin/exports.list is defined, in __TEXT, of default
 #     visibility, and no other symbol has default visibility;
@@ -157,10 +160,18 @@ $unknown"
     fault "no exception frame object (exception_frame.m.o)"
   else
     frame_imports=$(llvm-nm --undefined-only --just-symbol-name "$frame")
-    for name in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit; do
+    for name in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit \
+      _objc_exception_match; do
       grep -qx -- "$name" <<<"$frame_imports" || missing+=" $name"
     done
-    [ -z "$missing" ] || fault "the exception frame does not import the runtime's frame functions:$missing"
+    if [ -n "$missing" ]; then
+      fault "the exception frame does not import the runtime's frame functions:$missing"
+    else
+      for name in __Unwind_Resume ___gcc_personality_v0; do
+        grep -qx -- "$name" <<<"$frame_imports" || missing+=" $name"
+      done
+      [ -z "$missing" ] || fault "the exception frame has no landing pad (it needs -fexceptions):$missing"
+    fi
   fi
 
   # The linker's view: a strong definition in two objects is a duplicate symbol.
@@ -237,6 +248,7 @@ cases=(
   "longer_name.cpp|||exports.list|imports that are longer names than a listed one"
   "not_i386.cpp|x86_64||exports.list|not a Mach-O i386 object"
   "exception_frame.m||exception_frame.m.o|exports.list|the exception frame does not import the runtime's frame functions"
+  "no_landing_pad/exception_frame.m|-fno-exceptions|exception_frame.m.o|exports.list|the exception frame has no landing pad"
   "twice.cpp|||exports.list|external symbols defined in two objects"
   "|||exports-undefined.list|that no object defines"
   "exported_data.cpp|||exported-data.list|defined outside __TEXT"

@@ -331,13 +331,13 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       return outcome;
     }
     CallContext context{&prepared, &outcome};
-    outcome.raised = PlatformExceptionTry(
+    PlatformExceptionTry(
         [](void* raw) {
           auto* ctx = static_cast<CallContext*>(raw);
           ctx->call->invoke(&ctx->outcome->result);
           ctx->outcome->returned = true;
         },
-        &context);
+        &context, &outcome.raised);
     return outcome;
   }
 

@@ -95,33 +95,76 @@ INSTANTIATE_TEST_SUITE_P(
                    "A NSRangeException: index 3 beyond bounds, Info: (null)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(Guard, ForeignObjectIsThrownOnUnchanged) {
-  PluginUnderHost plugin(Options());
+// ---- Anything but an NSException is thrown on unchanged, nil included ----
+
+NSObjectRef RaiseNil(NSObjectRef) { PlatformExceptionThrow(nullptr); }
+
+struct ThrownOnCase {
+  const char* label;
+  bool companion;  // the companion part connected; off, the case adds what it needs
+  void (*arm)(NSWindowRef window);
+  void (*call)(PluginUnderHost& plugin, REALwindowStruct* window);
+  bool (*isWhatWasRaised)(NSObjectRef caught);
+};
+
+void PrintTo(const ThrownOnCase& c, std::ostream* os) {
+  *os << c.label << (c.companion ? ", companion part connected" : ", no companion part");
+}
+
+const ThrownOnCase kThrownOnCases[] = {
+    {"ForeignObjectInAGetter", true,
+     [](NSWindowRef w) {
+       platform_control::raiseOnSend(w, "styleMask",
+                                     {.kind = platform_control::RaiseKind::Foreign});
+     },
+     [](PluginUnderHost& p, REALwindowStruct* w) { p.function<Getter>(kResizable)(w); },
+     [](NSObjectRef caught) { return platform_control::isForeignObject(caught); }},
+    // The style-mask setter connects to the companion part inside its frame (in the
+    // window lookup): a companion class method raising nil raises inside the frame.
+    {"NilInASetter", false,
+     [](NSWindowRef) {
+       platform_control::addClassMethod(NSException_class(), "GetInstancesDictionaryQVR", RaiseNil);
+     },
+     [](PluginUnderHost& p, REALwindowStruct* w) { p.setter<Setter>(kResizable)(w, 0); },
+     [](NSObjectRef caught) { return caught == nullptr; }},
+};
+
+class ThrownOn : public ::testing::TestWithParam<ThrownOnCase> {};
+
+TEST_P(ThrownOn, ReachesTheCallersFrameUnloggedAndUnconverted) {
+  PluginUnderHost plugin(Options(GetParam().companion ? hostsim::HostOptions::Companion::On
+                                                      : hostsim::HostOptions::Companion::Off));
   NSWindowRef nsWindow = platform_control::makeWindow({});
   REALwindowStruct* window = plugin.window(nsWindow);
-  platform_control::RaiseSpec foreign;
-  foreign.kind = platform_control::RaiseKind::Foreign;
-  platform_control::raiseOnSend(nsWindow, "styleMask", foreign);
+  GetParam().arm(nsWindow);
 
   struct Call {
-    Getter get;
+    const ThrownOnCase* c;
+    PluginUnderHost* plugin;
     REALwindowStruct* window;
     bool returned = false;
-  } call{plugin.function<Getter>(kResizable), window};
-  NSObjectRef caught = PlatformExceptionTry(
+  } call{&GetParam(), &plugin, window};
+  NSObjectRef caught = PlatformAsObject(NSException_class());  // overwritten by the frame
+  const PlatformBOOL raised = PlatformExceptionTry(
       [](void* context) {
         auto* c = static_cast<Call*>(context);
-        c->get(c->window);
+        c->c->call(*c->plugin, c->window);
         c->returned = true;
       },
-      &call);
+      &call, &caught);
 
+  EXPECT_EQ(raised, 1);
   EXPECT_FALSE(call.returned);
-  EXPECT_TRUE(platform_control::isForeignObject(caught));
+  EXPECT_TRUE(GetParam().isWhatWasRaised(caught));
   EXPECT_TRUE(platform_control::systemLog().empty());
   EXPECT_TRUE(plugin.host().raisedExceptions().empty());
   EXPECT_EQ(plugin.host().objects().made(), 1u);  // the window only
+  EXPECT_EQ(platform_control::windowState(nsWindow).styleMask,
+            PlatformUInteger{kPlatformStyleMaskStandard});
 }
+
+INSTANTIATE_TEST_SUITE_P(Objects, ThrownOn, ::testing::ValuesIn(kThrownOnCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Messages of the bridge itself that raise in turn stay inside the bridge ----
 

@@ -27,11 +27,23 @@ class StandinTest : public ::testing::Test {
   }
 };
 
-// Runs f inside an exception frame; answers the raised object or nil.
-NSObjectRef tryRun(const std::function<void()>& f) {
-  return PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
-                              const_cast<std::function<void()>*>(&f));
+// What a frame answered: whether an object was raised to it, and which.
+struct Caught {
+  PlatformBOOL raised;
+  NSObjectRef object;
+};
+
+// Runs f inside an exception frame.
+Caught tryCatch(const std::function<void()>& f) {
+  Caught caught{0, PlatformAsObject(NSException_class())};  // both overwritten by the frame
+  caught.raised =
+      PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
+                           const_cast<std::function<void()>*>(&f), &caught.object);
+  return caught;
 }
+
+// Runs f inside an exception frame; answers the raised object or nil.
+NSObjectRef tryRun(const std::function<void()>& f) { return tryCatch(f).object; }
 
 float rectSum(PlatformRect r) { return r.x + r.y + r.width + r.height; }
 
@@ -290,10 +302,40 @@ TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {
   EXPECT_EQ(systemLog(), std::vector<std::string>{"{k = v;}"});
 }
 
-TEST_F(StandinTest, TryAnswersNilWhenTheBodyFinishes) {
-  bool ran = false;
-  EXPECT_EQ(tryRun([&] { ran = true; }), nullptr);
-  EXPECT_TRUE(ran);
+// A raised nil and a finished body both leave nil; only the answer tells them apart.
+struct TryAnswerCase {
+  const char* name;
+  std::function<void()> body;
+  PlatformBOOL raised;
+  bool finished;
+};
+
+TEST_F(StandinTest, TryTellsARaisedNilFromAFinishedBody) {
+  bool finished = false;
+  const TryAnswerCase cases[] = {
+      {"finished", [&] { finished = true; }, 0, true},
+      {"raised nil",
+       [&] {
+         PlatformExceptionThrow(nullptr);
+         finished = true;
+       },
+       1, false},
+  };
+  for (const TryAnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    finished = false;
+    const Caught caught = tryCatch(c.body);
+    EXPECT_EQ(caught.raised, c.raised);
+    EXPECT_EQ(caught.object, nullptr);
+    EXPECT_EQ(finished, c.finished);
+  }
+  // Thrown on from an inner frame, nil reaches the outer one as raised.
+  const Caught outer = tryCatch([] {
+    const Caught inner = tryCatch([] { PlatformExceptionThrow(nullptr); });
+    if (inner.raised) PlatformExceptionThrow(inner.object);
+  });
+  EXPECT_EQ(outer.raised, 1);
+  EXPECT_EQ(outer.object, nullptr);
 }
 
 TEST_F(StandinTest, LanguageExceptionsPassThroughAndLeaveTheFrame) {
@@ -373,6 +415,9 @@ void finishFrame() {
 void raiseToFrame() {
   tryRun([] { PlatformExceptionThrow(freshException()); });
 }
+void raiseNilToFrame() {
+  tryRun([] { PlatformExceptionThrow(nullptr); });
+}
 void raiseThroughNestedFrames() {
   tryRun([] {
     tryRun([] {
@@ -407,6 +452,7 @@ TEST_P(FrameExitTest, TheFrameIsGoneAfterwards) {
 INSTANTIATE_TEST_SUITE_P(Exits, FrameExitTest,
                          ::testing::Values(FrameExit{"finished", finishFrame},
                                            FrameExit{"raised", raiseToFrame},
+                                           FrameExit{"raisedNil", raiseNilToFrame},
                                            FrameExit{"nested", raiseThroughNestedFrames},
                                            FrameExit{"cplusplus", throwThroughFrame}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -145,9 +145,10 @@ void PlatformLog(const char* format, ...) {
   NSString* text = [[NSString alloc] initWithFormat:[NSString stringWithUTF8String:format]
                                           arguments:arguments];
   va_end(arguments);
-  NSObjectRef raised = PlatformExceptionTry(WriteLogEntry, &text);
+  NSObjectRef raised = nullptr;
+  const PlatformBOOL failed = PlatformExceptionTry(WriteLogEntry, &text, &raised);
   [text release];
-  if (raised != nullptr) PlatformExceptionThrow(raised);
+  if (failed) PlatformExceptionThrow(raised);
 }
 
 NSStringRef NSString_empty(void) { return Ref(@""); }

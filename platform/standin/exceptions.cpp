@@ -142,17 +142,18 @@ NSObjectRef NSException_userInfo(NSExceptionRef exception) {
 
 // Nothing but the frame itself is written between the jump buffer's setting and a
 // landing on it, and the landing reads only the thread's in-flight slot.
-NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context) {
+PlatformBOOL PlatformExceptionTry(void (*body)(void* context), void* context, NSObjectRef* raised) {
   ThreadFrames& thread = tFrames;
   Frame frame;
   frame.outer = thread.innermost;
   thread.innermost = &frame;
   if (setjmp(frame.landing) != 0) {
-    // The raise has taken the frame down already.
-    PlatformObject* raised = thread.inFlight;
+    // The raise has taken the frame down already. What it carries may be nil.
+    PlatformObject* object = thread.inFlight;
     thread.inFlight = nullptr;
-    autorelease(raised);
-    return raised;
+    autorelease(object);
+    if (raised != nullptr) *raised = object;
+    return 1;
   }
   try {
     body(context);
@@ -161,7 +162,8 @@ NSObjectRef PlatformExceptionTry(void (*body)(void* context), void* context) {
     throw;
   }
   thread.innermost = frame.outer;
-  return nullptr;
+  if (raised != nullptr) *raised = nullptr;
+  return 0;
 }
 
 PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object) {

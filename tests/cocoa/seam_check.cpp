@@ -38,10 +38,19 @@ std::string Text(PlatformRect r) {
   return buffer;
 }
 
-// Runs a body inside a seam exception frame; answers what was raised to it.
-NSObjectRef Raised(const std::function<void()>& body) {
+// Runs a body inside a seam exception frame; answers whether anything was raised
+// to it, and what (nil when the body finished).
+bool Caught(const std::function<void()>& body, NSObjectRef* raised) {
+  *raised = PlatformAsObject(NSException_class());  // overwritten by the frame
   return PlatformExceptionTry([](void* c) { (*static_cast<const std::function<void()>*>(c))(); },
-                              const_cast<std::function<void()>*>(&body));
+                              const_cast<std::function<void()>*>(&body), raised);
+}
+
+// What was raised to a frame around the body.
+NSObjectRef Raised(const std::function<void()>& body) {
+  NSObjectRef raised;
+  Caught(body, &raised);
+  return raised;
 }
 
 NSObjectRef gCompanionArgument = nullptr;
@@ -51,7 +60,20 @@ NSObjectRef Echo(NSObjectRef argument) {
 }
 
 void ExceptionFrame(NSWindowRef window) {
-  Check("a body that finishes raises nothing", Raised([] {}) == nullptr);
+  NSObjectRef raised;
+  Check("a body that finishes raises nothing", !Caught([] {}, &raised) && raised == nullptr);
+  Check("a raised nil reaches the frame as raised, with nil",
+        Caught([] { PlatformExceptionThrow(nullptr); }, &raised) && raised == nullptr);
+  Check("a nil thrown on from an inner frame reaches the outer frame as raised",
+        Caught(
+            [] {
+              NSObjectRef inner;
+              if (Caught([] { PlatformExceptionThrow(nullptr); }, &inner)) {
+                PlatformExceptionThrow(inner);
+              }
+            },
+            &raised) &&
+            raised == nullptr);
 
   NSObjectRef e = Raised([&] { NSWindow_setStyleMask(window, kPlatformStyleMaskTitled); });
   Check("GNUstep: setStyleMask: raises the unrecognised-selector exception",

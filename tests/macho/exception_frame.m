@@ -3,9 +3,10 @@
 #import <Foundation/Foundation.h>
 #include <objc/objc-exception.h>
 
-id PlatformExceptionTry(void (*body)(void* context), void* context) {
+signed char PlatformExceptionTry(void (*body)(void* context), void* context, id* raised) {
+  if (raised) *raised = nil;
   body(context);
-  return nil;
+  return NO;
 }
 
 signed char PlatformExceptionMatch(id cls, id object) {

@@ -14,6 +14,7 @@ void objc_exception_throw(id exception);
 void objc_exception_try_enter(void* localExceptionData);
 void objc_exception_try_exit(void* localExceptionData);
 id objc_exception_extract(void* localExceptionData);
+// Nonzero when the exception is an instance of the class or of a subclass.
 int objc_exception_match(Class exceptionClass, id exception);
 #if defined(__cplusplus)
 }
