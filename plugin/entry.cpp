@@ -48,7 +48,7 @@ void RegisterWindowsClass() {
 }
 
 void RegisterGlobalMethods() {
-  for (REALmethodDefinition& row : globalMethods) REALRegisterMethod(&row);
+  for (REALmethodDefinition& row : GlobalMethodRows()) REALRegisterMethod(&row);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ void BuildAndRegisterGlobalsModule() {
 
   REALmoduleDefinition* module = NewModule(name, kGlobalMethodCount);
   if (module == nullptr) return;
-  for (const REALmethodDefinition& row : globalMethods)
+  for (const REALmethodDefinition& row : GlobalMethodRows())
     AppendMethod(module, row, row.function, row.declaration);
   RegisterModuleDefinition(module);
 }

@@ -16,7 +16,7 @@
 
 extern "C" {
 
-REALmethodDefinition globalMethods[kGlobalMethodCount] = {
+REALmethodDefinition globalMethods[] = {
     // window/frame/application.cpp
     METHOD("MenuBarHeightQVR as integer", MenuBarHeight),
     METHOD("HideAllFloatingWindowsQVR", RBHideFloatingWindows),
@@ -25,7 +25,7 @@ REALmethodDefinition globalMethods[kGlobalMethodCount] = {
     METHOD("CollapseAllWindowsQVR(collapse as Boolean)", RBCollapseAllWindows),
 };
 
-REALmethodDefinition windowsMethods[kWindowsMethodCount] = {
+REALmethodDefinition windowsMethods[] = {
     // window/frame/frame.cpp
     METHOD_FLAGS(kHostFlagBit2, "BackingScaleFactorQVR as double", rbHIWindowGetBackingScaleFactor),
     // window/attributes/toolbar.cpp
@@ -130,6 +130,9 @@ REALmethodDefinition windowsMethods[kWindowsMethodCount] = {
     METHOD("MakeTransparentQVR as integer", MakeWindowTrans),
     METHOD("CleanUpTransparentQVR(refValue as integer)", CleanUpWindowTrans),
 };
+
+const int32_t kGlobalMethodCount = sizeof globalMethods / sizeof globalMethods[0];
+const int32_t kWindowsMethodCount = sizeof windowsMethods / sizeof windowsMethods[0];
 
 // The Window class extension. The version field holds the newest record version
 // until start-up writes the host's one into it.

@@ -11,6 +11,7 @@
 #include "host/declaration.h"
 #include "host/ffi_call.h"
 #include "plugin_under_host.h"
+#include "table_facts.h"
 
 namespace {
 
@@ -166,8 +167,9 @@ TEST_P(RegisteredDeclarations, AllRead) {
   }
   for (const auto& m : r.methods) global.push_back(&m);
   bool module = r.route == "module";
-  EXPECT_EQ(window.size(), module ? 91u : 53u);
-  EXPECT_EQ(global.size(), 5u);
+  EXPECT_EQ(window.size(),
+            module ? table_facts::ExtensionModuleMethods() : table_facts::WindowRows());
+  EXPECT_EQ(global.size(), table_facts::GlobalRows());
 
   std::map<std::string, ValueType> getterTypes;
   for (const auto* method : window) {
@@ -186,7 +188,7 @@ TEST_P(RegisteredDeclarations, AllRead) {
     ASSERT_EQ(d.parameters.size(), 2u) << method->declaration;
     EXPECT_EQ(d.parameters.back().type, getterTypes[d.name]) << method->declaration;
   }
-  EXPECT_EQ(setters, module ? 38u : 0u);
+  EXPECT_EQ(setters, module ? table_facts::WindowProperties() : 0u);
   for (const auto* method : global) {
     Declaration d;
     std::string error;

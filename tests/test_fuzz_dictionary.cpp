@@ -11,6 +11,7 @@
 
 #include "host/method_table.h"
 #include "host/script_parser.h"
+#include "platform/seam_messages.h"
 #include "plugin_under_host.h"
 
 namespace {
@@ -36,6 +37,19 @@ TEST(FuzzDictionary, HoldsEveryStatementWord) {
   ASSERT_FALSE(entries.empty()) << "fuzz/fuzz_script.dict not read";
   for (const std::string& word : hostsim::script::StatementWords()) {
     EXPECT_EQ(entries.count(word), 1u) << word << " is not in fuzz/fuzz_script.dict";
+  }
+}
+
+// A raise names the selector it fires at: every message the seam sends, but the
+// exception's own (sent by the bridge to the exception it has caught), is here.
+TEST(FuzzDictionary, HoldsEverySeamSelector) {
+  std::set<std::string> entries = Entries();
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (std::string(m.receiverClass) == "NSException" &&
+        m.receiver != PlatformReceiverKind::kAddedClassMethod)
+      continue;
+    EXPECT_EQ(entries.count(m.selector), 1u)
+        << m.operation << ": \"" << m.selector << "\" is not in fuzz/fuzz_script.dict";
   }
 }
 

@@ -19,9 +19,11 @@
 #include "host/host.h"
 #include "host/inspect.h"
 #include "platform/control.h"
+#include "table_facts.h"
 
 namespace {
 
+using namespace table_facts;
 using hostsim::Host;
 using hostsim::HostEvent;
 using hostsim::HostOptions;
@@ -77,24 +79,21 @@ struct VersionCase {
   size_t methodsOneByOne;
 };
 
-const DefinitionExpectation kWindowClass10{"window",
-                                           10,
-                                           53,
-                                           38,
-                                           "BackingScaleFactorQVR as double",
-                                           0x4,
-                                           "CleanUpTransparentQVR(refValue as integer)"};
-const DefinitionExpectation kWindowClass9{"window",
-                                          9,
-                                          53,
-                                          38,
-                                          "BackingScaleFactorQVR as double",
-                                          0x4,
-                                          "CleanUpTransparentQVR(refValue as integer)"};
+DefinitionExpectation WindowClass(int32_t version) {
+  return {"window",
+          version,
+          WindowRows(),
+          static_cast<int>(WindowProperties()),
+          "BackingScaleFactorQVR as double",
+          0x4,
+          LastWindowRow().declaration};
+}
+const DefinitionExpectation kWindowClass10 = WindowClass(10);
+const DefinitionExpectation kWindowClass9 = WindowClass(9);
 DefinitionExpectation ExtensionModule(int32_t version) {
   return {"windowWindowExtensionQVR",
           version,
-          91,
+          ExtensionModuleMethods(),
           0,
           "BackingScaleFactorQVR(extends ref as window) as double",
           0x14,
@@ -103,7 +102,7 @@ DefinitionExpectation ExtensionModule(int32_t version) {
 DefinitionExpectation GlobalsModule(int32_t version) {
   return {"WindowGlobalsQVR",
           version,
-          5,
+          GlobalModuleMethods(),
           0,
           "MenuBarHeightQVR as integer",
           0x00100010,
@@ -119,7 +118,14 @@ const VersionCase kVersionCases[] = {
      {},
      {ExtensionModule(13), GlobalsModule(13)},
      0},
-    {"host_2012_5", NumberHost(2012.5), "class-extension", 10, false, {kWindowClass10}, {}, 5},
+    {"host_2012_5",
+     NumberHost(2012.5),
+     "class-extension",
+     10,
+     false,
+     {kWindowClass10},
+     {},
+     GlobalRows()},
     {"no_version",
      VersionOptions(HostOptions::Version::None),
      "class-extension",
@@ -127,7 +133,7 @@ const VersionCase kVersionCases[] = {
      true,
      {kWindowClass9},
      {},
-     5},
+     GlobalRows()},
     {"nan_version",
      VersionOptions(HostOptions::Version::NaN),
      "module",
@@ -173,10 +179,10 @@ TEST_P(HostVersionTest, DecodesWhatThePluginRegisters) {
   ExpectDefinitions(r.modules, c.modules, c.legacy);
   EXPECT_EQ(r.methods.size(), c.methodsOneByOne);
   EXPECT_EQ(r.methodRecords.size(), c.methodsOneByOne);
-  if (c.methodsOneByOne == 5) {
+  if (c.methodsOneByOne != 0) {
     EXPECT_EQ(r.methods[0].declaration, "MenuBarHeightQVR as integer");
-    EXPECT_EQ(r.methods[4].declaration, "CollapseAllWindowsQVR(collapse as Boolean)");
-    EXPECT_EQ(r.methods[4].flags, 0x00100000u);
+    EXPECT_EQ(r.methods.back().declaration, globalMethods[kGlobalMethodCount - 1].declaration);
+    EXPECT_EQ(r.methods.back().flags, 0x00100000u);
   }
 }
 
@@ -219,8 +225,10 @@ TEST(HostEvents, RecordsEveryQuestionAndCallInOrder) {
                                    "resolve RegisterPluginVersion -> found",
                                    "call RegisterPluginVersion 13",
                                    "resolve PluginRegisterModule -> found",
-                                   "call PluginRegisterModule windowWindowExtensionQVR 91 methods",
-                                   "call PluginRegisterModule WindowGlobalsQVR 5 methods",
+                                   "call PluginRegisterModule windowWindowExtensionQVR " +
+                                       std::to_string(ExtensionModuleMethods()) + " methods",
+                                   "call PluginRegisterModule WindowGlobalsQVR " +
+                                       std::to_string(GlobalModuleMethods()) + " methods",
                                }));
   EXPECT_EQ(host->callsMade(),
             (std::vector<std::string>{"REALGetRBVersion", "RegisterPluginVersion",
@@ -284,7 +292,7 @@ const WithholdCase kWithholdCases[] = {
      10,
      {},
      0,
-     5,
+     GlobalRows(),
      "PluginRegisterClassExtension",
      {false}},
     {"no_method_registration",
@@ -295,14 +303,14 @@ const WithholdCase kWithholdCases[] = {
      1,
      0,
      "PluginRegisterMethod",
-     {false, false, false, false, false}},
+     std::vector<bool>(GlobalRows(), false)},
     {"method_registration_null_twice",
      NullFirst(NumberHost(2012.5), "PluginRegisterMethod", 2),
      "class-extension",
      10,
      {},
      1,
-     3,
+     GlobalRows() - 2,  // the two rows whose registration failed
      "PluginRegisterMethod",
      {false, false, true}},
     {"version_withheld",
@@ -311,7 +319,7 @@ const WithholdCase kWithholdCases[] = {
      9,
      {},
      1,
-     5,
+     GlobalRows(),
      "REALGetRBVersion",
      {false}},
     // Nothing announced: the host reads the legacy layout, as a version-less host does.
@@ -321,7 +329,7 @@ const WithholdCase kWithholdCases[] = {
      -1,
      {},
      1,
-     5,
+     GlobalRows(),
      "RegisterPluginVersion",
      {false}},
 };
@@ -340,7 +348,7 @@ TEST_P(HostWithholdTest, AnswersAsConfigured) {
   for (const RegisteredDefinition& m : r.modules) modules.push_back(m.name);
   EXPECT_EQ(modules, c.modules);
   EXPECT_EQ(r.classes.size(), c.classes);
-  for (const RegisteredDefinition& cls : r.classes) EXPECT_EQ(cls.methods.size(), 53u);
+  for (const RegisteredDefinition& cls : r.classes) EXPECT_EQ(cls.methods.size(), WindowRows());
   EXPECT_EQ(r.methods.size(), c.methodsOneByOne);
   std::vector<bool> answers;
   for (const HostEvent& e : host->events()) {
@@ -372,8 +380,8 @@ TEST(HostLoad, EachHostGetsFreshPluginStaticsFromACopyInNoFolder) {
   ASSERT_EQ(second->registration().classes.size(), 1u);
   const RegisteredDefinition& window = second->registration().classes[0];
   EXPECT_EQ(window.version, 10);
-  ASSERT_EQ(window.methods.size(), 53u);
-  EXPECT_EQ(window.methods[52].declaration, "CleanUpTransparentQVR(refValue as integer)");
+  ASSERT_EQ(window.methods.size(), WindowRows());
+  EXPECT_EQ(window.methods.back().declaration, LastWindowRow().declaration);
 }
 
 TEST(HostLoad, MissingFileAndLibraryWithoutEntryFailWithOneLine) {
@@ -754,22 +762,30 @@ const InspectCase kInspectCases[] = {
      "module",
      13,
      {},
-     {{"windowWindowExtensionQVR", 13, 91, 0}, {"WindowGlobalsQVR", 13, 5, 0}},
+     {{"windowWindowExtensionQVR", 13, ExtensionModuleMethods(), 0},
+      {"WindowGlobalsQVR", 13, GlobalModuleMethods(), 0}},
      0},
     {"host_2012_5",
      "--host-version 2012.5",
      "class-extension",
      10,
-     {{"window", 10, 53, 38}},
+     {{"window", 10, WindowRows(), static_cast<int>(WindowProperties())}},
      {},
-     5},
-    {"no_version", "--host-version none", "class-extension", 9, {{"window", 9, 53, 38}}, {}, 5},
+     GlobalRows()},
+    {"no_version",
+     "--host-version none",
+     "class-extension",
+     9,
+     {{"window", 9, WindowRows(), static_cast<int>(WindowProperties())}},
+     {},
+     GlobalRows()},
     {"nan_version",
      "--host-version nan",
      "module",
      9,
      {},
-     {{"windowWindowExtensionQVR", 9, 91, 0}, {"WindowGlobalsQVR", 9, 5, 0}},
+     {{"windowWindowExtensionQVR", 9, ExtensionModuleMethods(), 0},
+      {"WindowGlobalsQVR", 9, GlobalModuleMethods(), 0}},
      0},
     {"module_withheld",
      "--withhold PluginRegisterModule --withhold PluginRegisterMethod",
@@ -844,39 +860,43 @@ const char kModuleLegend[] =
 const char kClassLegend[] =
     "  flags: the flag word of the plugin's table row, handed over unchanged";
 
+std::string Methods(size_t count) { return std::to_string(count) + " methods"; }
+
 const TextReportCase kTextReportCases[] = {
     {"module",
      "--host-version 2013.04",
      {"route: module (the window entries and the globals as modules of extension methods)",
       "record version: 13 (the current record layout)",
-      "module windowWindowExtensionQVR, version 13, 91 methods",
+      "module windowWindowExtensionQVR, version 13, " + Methods(ExtensionModuleMethods()),
       "  0x00000014  ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)",
       "  0x00100010  CleanUpTransparentQVR(extends ref as window, refValue as integer)",
-      kModuleLegend, "module WindowGlobalsQVR, version 13, 5 methods",
+      kModuleLegend, "module WindowGlobalsQVR, version 13, " + Methods(GlobalModuleMethods()),
       "  0x00100010  CollapseAllWindowsQVR(collapse as Boolean)", kModuleLegend}},
     {"legacy_module",
      "--host-version nan",
      {"route: module (the window entries and the globals as modules of extension methods)",
       "record version: 9 (the legacy record layout)",
-      "module windowWindowExtensionQVR, version 9, 91 methods, legacy layout",
+      "module windowWindowExtensionQVR, version 9, " + Methods(ExtensionModuleMethods()) +
+          ", legacy layout",
       "  0x00000014  BackingScaleFactorQVR(extends ref as window) as double", kModuleLegend,
-      "module WindowGlobalsQVR, version 9, 5 methods, legacy layout", kModuleLegend}},
+      "module WindowGlobalsQVR, version 9, " + Methods(GlobalModuleMethods()) + ", legacy layout",
+      kModuleLegend}},
     {"class",
      "--host-version 2012.5",
      {"route: class-extension (the window entries as a class extension, the globals one by one)",
       "record version: 10 (the current record layout)",
-      "class extension window, version 10, 53 methods",
+      "class extension window, version 10, " + Methods(WindowRows()),
       "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]",
       "  0x00100000  CleanUpTransparentQVR(refValue as integer)", kClassLegend,
-      "methods registered one by one: 5",
+      "methods registered one by one: " + std::to_string(GlobalRows()),
       "  0x00100000  CollapseAllWindowsQVR(collapse as Boolean)", kClassLegend}},
     {"legacy_class_unannounced",
      "--withhold RegisterPluginVersion --host-version none",
      {"route: class-extension (the window entries as a class extension, the globals one by one)",
       "record version: not announced (read as 9: the legacy record layout)",
-      "class extension window, version 9, 53 methods, legacy layout",
+      "class extension window, version 9, " + Methods(WindowRows()) + ", legacy layout",
       "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]", kClassLegend,
-      "methods registered one by one: 5", kClassLegend}},
+      "methods registered one by one: " + std::to_string(GlobalRows()), kClassLegend}},
     {"nothing_registered",
      "--withhold PluginRegisterModule --host-version 2013.04",
      {"route: none (nothing registered)", "record version: 13 (the current record layout)"}},

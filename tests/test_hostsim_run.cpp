@@ -20,6 +20,7 @@
 #include "host/script.h"
 #include "host/script_parser.h"
 #include "plugin_under_host.h"
+#include "table_facts.h"
 
 namespace {
 
@@ -412,7 +413,10 @@ TEST_P(CoverageTest, EveryGetterIsReadAndEverySetterAssigned) {
   for (const auto& d : r.modules)
     for (const auto& m : d.methods) note(m);
   for (const auto& m : r.methods) note(m);
-  EXPECT_EQ(registered.size(), 96u);
+  // Each route hands over every function and setter once (module route) or as rows
+  // (class-extension route): the same functions.
+  EXPECT_EQ(registered.size(),
+            table_facts::ExtensionModuleMethods() + table_facts::GlobalModuleMethods());
 
   std::string scripts = ScriptsText();
   for (const auto& [key, entry] : table.entries()) {

@@ -27,6 +27,7 @@
 #include "plugin/plugin_functions.h"
 #include "plugin/startup_alloc.h"
 #include "plugin/tables.h"
+#include "table_facts.h"
 
 namespace {
 
@@ -626,16 +627,27 @@ Events ClassExtension(int version) {
 
 Events MethodCalls(int firstRow) {
   Events out;
-  for (int row = firstRow; row < 5; ++row)
+  for (int row = firstRow; row < kGlobalMethodCount; ++row)
     out.push_back("call PluginRegisterMethod row" + std::to_string(row));
   return out;
 }
 
+// The registration of one module with its version and method count.
+std::string ModuleCall(const char* name, int version, size_t methods) {
+  return "call PluginRegisterModule " + std::string(name) + " v" + std::to_string(version) + " n" +
+         std::to_string(methods);
+}
+std::string ExtensionModuleCall(int version, size_t methods) {
+  return ModuleCall("windowWindowExtensionQVR", version, methods);
+}
+std::string GlobalsModuleCall(int version) {
+  return ModuleCall("WindowGlobalsQVR", version, table_facts::GlobalModuleMethods());
+}
+
 Events Modules(int version) {
-  std::string v = " v" + std::to_string(version);
   return {"ask PluginRegisterModule",
-          "call PluginRegisterModule windowWindowExtensionQVR" + v + " n91",
-          "call PluginRegisterModule WindowGlobalsQVR" + v + " n5"};
+          ExtensionModuleCall(version, table_facts::ExtensionModuleMethods()),
+          GlobalsModuleCall(version)};
 }
 
 const Events kAskMethod = {"ask PluginRegisterMethod"};
@@ -651,11 +663,7 @@ std::vector<StartupCase> StartupCases() {
        {},
        Cat({{"ask REALGetRBVersion", "ask RegisterPluginVersion",
              "ask PluginRegisterClassExtension"},
-            kAskMethod,
-            kAskMethod,
-            kAskMethod,
-            kAskMethod,
-            kAskMethod})},
+            Events(table_facts::GlobalRows(), kAskMethod[0])})},
       {"NoVersion",
        std::nullopt,
        {},
@@ -723,10 +731,7 @@ std::vector<StartupCase> StartupCases() {
        2013.04,
        {},
        {{"PluginRegisterModule", 1}},
-       Cat({Announce(13),
-            kAskModule,
-            kAskModule,
-            {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}})},
+       Cat({Announce(13), kAskModule, kAskModule, {GlobalsModuleCall(13)}})},
   };
 }
 
@@ -757,7 +762,7 @@ TEST(StartupLayout, ClassExtensionRouteHandsOverTheStaticRecords) {
     EXPECT_EQ(WordAt(cls, 0), 10u);
     EXPECT_STREQ(reinterpret_cast<const char*>(WordAt(cls, 4)), "window");
     EXPECT_EQ(WordAt(cls, 36), Addr(windowsMethods));
-    EXPECT_EQ(WordAt(cls, 40), 53u);
+    EXPECT_EQ(WordAt(cls, 40), table_facts::WindowRows());
     for (size_t offset = 8; offset < 116; offset += 4) {
       if (offset != 36 && offset != 40) {
         EXPECT_EQ(WordAt(cls, offset), 0u) << "offset " << offset;
@@ -765,7 +770,7 @@ TEST(StartupLayout, ClassExtensionRouteHandsOverTheStaticRecords) {
     }
 
     int setters = 0;
-    for (int i = 0; i < 53; ++i) {
+    for (int i = 0; i < kWindowsMethodCount; ++i) {
       const char* row = reinterpret_cast<const char*>(windowsMethods) + 24 * i;
       EXPECT_NE(WordAt(row, 0), 0u) << "row " << i;
       EXPECT_NE(WordAt(row, 8), 0u) << "row " << i;
@@ -774,7 +779,7 @@ TEST(StartupLayout, ClassExtensionRouteHandsOverTheStaticRecords) {
       EXPECT_EQ(WordAt(row, 20), 0u);
       setters += WordAt(row, 4) != 0;
     }
-    EXPECT_EQ(setters, 38);
+    EXPECT_EQ(setters, static_cast<int>(table_facts::WindowProperties()));
     const char* row1 = reinterpret_cast<const char*>(&windowsMethods[1]);
     EXPECT_EQ(WordAt(row1, 0), Addr(Proc(&IsToolboxVisible1)));
     EXPECT_EQ(WordAt(row1, 4), Addr(Proc(&SetToolboxVisible1)));
@@ -783,8 +788,8 @@ TEST(StartupLayout, ClassExtensionRouteHandsOverTheStaticRecords) {
     const char* globals[] = {"MenuBarHeightQVR as integer", "HideAllFloatingWindowsQVR",
                              "ShowAllFloatingWindowsQVR", "AreFloatingWindowsVisibleQVR as Boolean",
                              "CollapseAllWindowsQVR(collapse as Boolean)"};
-    ASSERT_EQ(host.methods.size(), 5u);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(host.methods.size(), table_facts::GlobalRows());
+    for (int i = 0; i < kGlobalMethodCount; ++i) {
       EXPECT_STREQ(host.methods[i]->declaration, globals[i]);
       EXPECT_EQ(host.methods[i]->setter, nullptr);
       EXPECT_EQ(host.methods[i]->mFlags, 0x00100000u);
@@ -801,7 +806,7 @@ TEST(StartupLayout, OldestHostGetsTheLegacyClassInPlace) {
     const void* cls = &windowsClass;
     EXPECT_EQ(WordAt(cls, 0), 9u);
     EXPECT_STREQ(reinterpret_cast<const char*>(WordAt(cls, 4)), "window");
-    EXPECT_EQ(WordAt(cls, 40), 53u);
+    EXPECT_EQ(WordAt(cls, 40), table_facts::WindowRows());
     for (size_t offset = 8; offset < 116; offset += 4) {
       if (offset != 36 && offset != 40) {
         EXPECT_EQ(WordAt(cls, offset), 0u) << "offset " << offset;
@@ -810,7 +815,7 @@ TEST(StartupLayout, OldestHostGetsTheLegacyClassInPlace) {
     const char* rows = reinterpret_cast<const char*>(WordAt(cls, 36));
     ASSERT_NE(rows, nullptr);
     EXPECT_NE(rows, reinterpret_cast<const char*>(windowsMethods));
-    for (int i = 0; i < 53; ++i) {
+    for (int i = 0; i < kWindowsMethodCount; ++i) {
       EXPECT_EQ(memcmp(rows + 16 * i, &windowsMethods[i], 16), 0) << "legacy row " << i;
     }
     EXPECT_EQ(WordAt(rows + 16, 0), Addr(Proc(&IsToolboxVisible1)));
@@ -834,7 +839,7 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
   const REALmoduleDefinition* ext = host.modules[0];
   EXPECT_STREQ(ext->name, "windowWindowExtensionQVR");
   std::vector<HostMethod> methods = MethodsOf(ext);
-  ASSERT_EQ(methods.size(), 91u);
+  ASSERT_EQ(methods.size(), table_facts::ExtensionModuleMethods());
   struct Slot {
     int index;
     REALproc function;
@@ -853,7 +858,7 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
        "WindowDoesNotCycleQVR(extends ref as window, assigns value as Boolean)", 0x00100010},
       {6, Proc(&getkWindowDoesNotCycleAttribute),
        "WindowDoesNotCycleQVR(extends ref as window) as Boolean", 0x00100010},
-      {90, Proc(&CleanUpWindowTrans),
+      {static_cast<int>(table_facts::ExtensionModuleMethods()) - 1, Proc(&CleanUpWindowTrans),
        "CleanUpTransparentQVR(extends ref as window, refValue as integer)", 0x00100010},
   };
   for (const Slot& s : slots) {
@@ -863,7 +868,7 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
   }
   // Every row in order: its setter method, then its function's method.
   size_t next = 0;
-  for (const REALmethodDefinition& row : windowsMethods) {
+  for (const REALmethodDefinition& row : WindowsMethodRows()) {
     if (row.setter != nullptr) {
       EXPECT_EQ(methods[next++].function, row.setter) << row.declaration;
     }
@@ -877,8 +882,8 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
   const REALmoduleDefinition* globals = host.modules[1];
   EXPECT_STREQ(globals->name, "WindowGlobalsQVR");
   std::vector<HostMethod> globalRows = MethodsOf(globals);
-  ASSERT_EQ(globalRows.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(globalRows.size(), table_facts::GlobalModuleMethods());
+  for (int i = 0; i < kGlobalMethodCount; ++i) {
     EXPECT_EQ(globalRows[i].function, globalMethods[i].function);
     EXPECT_EQ(globalRows[i].setter, nullptr);
     EXPECT_EQ(globalRows[i].declaration, globalMethods[i].declaration);
@@ -893,7 +898,7 @@ TEST(StartupLayout, ModuleRouteRewritesBothTables) {
     ExpectModules(host, 13);
     // Current-layout rows keep count and list (zero) and never share the table's strings.
     const char* rows = reinterpret_cast<const char*>(host.modules[0]->methods);
-    for (int i = 0; i < 91; ++i) {
+    for (size_t i = 0; i < table_facts::ExtensionModuleMethods(); ++i) {
       EXPECT_EQ(WordAt(rows + 24 * i, 16), 0u);
       EXPECT_EQ(WordAt(rows + 24 * i, 20), 0u);
     }
@@ -937,7 +942,7 @@ const SweepCase kSweepCases[] = {
 // a single failed allocation loses at most one method or one definition.
 void ExpectOneLossAtMost(const FakeHost& host, bool classRoute) {
   if (classRoute) {
-    EXPECT_EQ(host.methods.size(), 5u);
+    EXPECT_EQ(host.methods.size(), table_facts::GlobalRows());
     if (host.classes.empty()) {
       EXPECT_EQ(windowsClass.version, 13);  // left unconverted
       EXPECT_EQ(windowsClass.methods, windowsMethods);
@@ -954,7 +959,9 @@ void ExpectOneLossAtMost(const FakeHost& host, bool classRoute) {
     }
     bool extension = std::string(module->name) == "windowWindowExtensionQVR";
     (extension ? sawExtension : sawGlobals) = true;
-    lost += (extension ? 91 : 5) - static_cast<int>(methods.size());
+    lost += static_cast<int>(extension ? table_facts::ExtensionModuleMethods()
+                                       : table_facts::GlobalModuleMethods()) -
+            static_cast<int>(methods.size());
   }
   lost += !sawExtension + !sawGlobals;
   EXPECT_LE(lost, 1);
@@ -1079,22 +1086,18 @@ struct LossCase {
 void PrintTo(const LossCase& c, std::ostream* os) { *os << c.label; }
 
 const LossCase kLossCases[] = {
-    // Allocation order: module definition, method array, name, then the 91
-    // declarations, one each.
-    {"ExtensionModuleDefinition",
-     2013.04,
-     1,
-     {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
-    {"ExtensionMethodArray", 2013.04, 2, {"call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
+    // Allocation order: module definition, method array, name, then the
+    // extension module's declarations, one each.
+    {"ExtensionModuleDefinition", 2013.04, 1, {GlobalsModuleCall(13)}},
+    {"ExtensionMethodArray", 2013.04, 2, {GlobalsModuleCall(13)}},
     {"OneDeclaration",
      2013.04,
      4,
-     {"call PluginRegisterModule windowWindowExtensionQVR v13 n90",
-      "call PluginRegisterModule WindowGlobalsQVR v13 n5"}},
+     {ExtensionModuleCall(13, table_facts::ExtensionModuleMethods() - 1), GlobalsModuleCall(13)}},
     {"GlobalsModuleDefinition",
      2013.04,
-     95,
-     {"call PluginRegisterModule windowWindowExtensionQVR v13 n91"}},
+     3 + static_cast<int>(table_facts::ExtensionModuleMethods()) + 1,
+     {ExtensionModuleCall(13, table_facts::ExtensionModuleMethods())}},
     {"LegacyClassRecord", std::nullopt, 1, MethodCalls(0)},
     {"LegacyClassMethodArray", std::nullopt, 2, MethodCalls(0)},
 };

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "platform/platform.h"
 #include "platform/control.h"
 #include "platform/scoped_ref.h"
+#include "platform/seam_messages.h"
 
 using namespace platform_control;
 
@@ -161,6 +165,12 @@ const NilCase kNilCases[] = {
     {"respondsToSelector:",
      [] { return NSObject_respondsToSelector(nullptr, PlatformSelector("frame")); }},
     {"autorelease", [] { return NSObject_autorelease(nullptr) ? 1.0 : 0.0; }},
+    {"retain", [] { return NSObject_retain(nullptr) ? 1.0 : 0.0; }},
+    {"release",
+     [] {
+       NSObject_release(nullptr);
+       return 0.0;
+     }},
     {"name", [] { return NSException_name(nullptr) ? 1.0 : 0.0; }},
     {"reason", [] { return NSException_reason(nullptr) ? 1.0 : 0.0; }},
     {"userInfo", [] { return NSException_userInfo(nullptr) ? 1.0 : 0.0; }},
@@ -177,6 +187,46 @@ TEST_F(StandinTest, MessageToNilAnswersZeroAndIsNotASend) {
     EXPECT_EQ(answer, 0.0);
     clearInjections();
   }
+}
+
+// Every instance message the seam sends has its case above.
+TEST(StandinNil, EveryInstanceMessageOfTheSeamIsSentToNil) {
+  std::set<std::string> cases;
+  for (const NilCase& c : kNilCases) cases.insert(c.selector);
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver != PlatformReceiverKind::kInstance) continue;
+    EXPECT_EQ(cases.count(m.selector), 1u)
+        << m.operation << ": \"" << m.selector
+        << "\" has no case in kNilCases (tests/test_standin.cpp)";
+  }
+}
+
+// An object of each receiver class answers respondsToSelector: for each instance
+// message the seam sends it, as the platform's do.
+TEST_F(StandinTest, ObjectsRespondToTheSeamsMessages) {
+  WindowConfig config;
+  config.toolbar = ToolbarState::Shown;
+  NSWindowRef window = makeWindow(config);
+  setMainMenu(22.0f);
+  const std::map<std::string, NSObjectRef> objects = {
+      {"NSObject", PlatformAsObject(window)},
+      {"NSWindow", PlatformAsObject(window)},
+      {"NSToolbar", PlatformAsObject(NSWindow_toolbar(window))},
+      {"NSScreen", PlatformAsObject(makeScreen(ScreenConfig{}))},
+      {"NSApplication", PlatformAsObject(applicationObject())},
+      {"NSMenu", PlatformAsObject(NSApplication_mainMenu(applicationObject()))},
+      {"NSException", PlatformAsObject(makeException(RaiseSpec{}))},
+  };
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver != PlatformReceiverKind::kInstance) continue;
+    auto object = objects.find(m.receiverClass);
+    ASSERT_NE(object, objects.end()) << "no object of class " << m.receiverClass;
+    ASSERT_NE(object->second, nullptr) << m.receiverClass;
+    EXPECT_TRUE(NSObject_respondsToSelector(object->second, PlatformSelector(m.selector)))
+        << m.operation << ": a " << m.receiverClass << " does not answer \"" << m.selector << "\"";
+  }
+  EXPECT_FALSE(
+      NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("notASeamMessage:")));
 }
 
 // ---- Message logs ----

@@ -5,84 +5,70 @@
 // group, leaves the reader at the wrong file; these tests catch both.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
+#include <iterator>
 #include <regex>
-#include <sstream>
+
 #include <string>
 #include <vector>
 
 #include "plugin/tables.h"
+#include "table_facts.h"
 
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(SOURCE_DIR) + "/" + relative);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+using namespace table_facts;
+
+// The registered facts, stated once: every other test takes its counts, indices
+// and sizes from the tables (table_facts.h), so that a new row changes these
+// lines and no others.
+TEST(RegisteredFacts, TheTablesHoldTheRegisteredEntries) {
+  EXPECT_EQ(GlobalRows(), 5u) << "global methods";
+  EXPECT_EQ(WindowRows(), 53u) << "rows of the Window extension table";
+  EXPECT_EQ(WindowProperties(), 38u) << "properties of the Window extension table";
+  EXPECT_EQ(ExtensionModuleMethods(), 91u) << "methods of the extension module";
+  EXPECT_EQ(GlobalModuleMethods(), 5u) << "methods of the globals module";
+  EXPECT_EQ(windowsClass.methodCount, kWindowsMethodCount);
+  EXPECT_EQ(windowsClass.methods, windowsMethods);
 }
 
-struct Row {
-  std::string group;  // the file the group header names, empty before the first header
-  std::vector<std::string> functions;
-  int line;
-};
+// The counts that prose states, against the tables: the reference's sentence on
+// the backed-settings group, and the module route's methods named by the
+// benchmark report and the record of its measurements.
+TEST(ProseCounts, AgreeWithTheTables) {
+  const char* const kNumberWords[] = {"No",  "One",   "Two",   "Three", "Four", "Five",
+                                      "Six", "Seven", "Eight", "Nine",  "Ten"};
+  const size_t backed = PropertiesOfGroup("window/attributes/behaviour.cpp").size();
+  ASSERT_LT(backed, std::size(kNumberWords));
+  const std::string descriptions = ReadSource("docs/reference/descriptions.toml");
+  std::smatch sentence;
+  ASSERT_TRUE(std::regex_search(descriptions, sentence,
+                                std::regex(R"((\w+) propert(y is|ies are) backed by a setting)")))
+      << "docs/reference/descriptions.toml states no number of backed properties";
+  EXPECT_EQ(sentence[1].str(), kNumberWords[backed])
+      << "docs/reference/descriptions.toml: \"" << sentence[0]
+      << "\" but the group window/attributes/behaviour.cpp of plugin/tables.cpp has " << backed;
 
-// The table text with its string literals emptied and its preprocessor lines blanked,
-// so that declarations with parentheses and the row builders' own definitions do not
-// read as rows.
-std::string TableText(const std::string& source) {
-  std::string text = std::regex_replace(source, std::regex(R"("([^"\\]|\\.)*")"), "\"\"");
-  return std::regex_replace(text, std::regex(R"(^[ \t]*#[^\n]*)", std::regex::multiline), "");
-}
-
-std::vector<std::string> SplitArguments(const std::string& arguments) {
-  std::vector<std::string> out;
-  std::stringstream in(arguments);
-  for (std::string item; std::getline(in, item, ',');) {
-    item = std::regex_replace(item, std::regex(R"(^\s+|\s+$)"), "");
-    out.push_back(item);
-  }
-  return out;
-}
-
-// Every row of both tables in source order, each with the group it sits in.
-std::vector<Row> ParseRows(const std::string& source) {
-  const std::string text = TableText(source);
-  const std::regex token(
-      R"(^[ \t]*// ([\w/]+\.cpp)[ \t]*$|\b(METHOD|PROPERTY)(_FLAGS)?\(([^()]*)\))",
-      std::regex::multiline);
-  std::vector<Row> rows;
-  std::string group;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), token);
-       it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) {
-      group = m[1];
-      continue;
+  const std::string methods = std::to_string(ExtensionModuleMethods()) + " + " +
+                              std::to_string(GlobalModuleMethods()) + " methods";
+  for (const char* file : {"BENCHMARKS.md", "bench/report.sh"}) {
+    const std::string text = ReadSource(file);
+    int stated = 0;
+    const std::regex count(R"(\d+ \+ \d+ methods)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), count);
+         it != std::sregex_iterator(); ++it, ++stated) {
+      EXPECT_EQ(it->str(), methods) << file << " states \"" << it->str() << "\"";
     }
-    std::vector<std::string> arguments = SplitArguments(m[4]);
-    const size_t skipped = m[3].matched ? 2 : 1;  // the flags, then the declaration
-    Row row{group,
-            {},
-            1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(0), '\n'))};
-    if (arguments.size() > skipped)
-      row.functions.assign(arguments.begin() + skipped, arguments.end());
-    rows.push_back(row);
+    EXPECT_GT(stated, 0) << file << " no longer states the module route's methods";
   }
-  return rows;
-}
-
-// True when source holds a definition of function: a line that starts with its
-// result type and the name and opens the body.
-bool Defines(const std::string& source, const std::string& function) {
-  const std::regex definition("^[A-Za-z_][\\w \\*]*\\b" + function + "\\([^)]*\\)\\s*\\{");
-  std::istringstream lines(source);
-  for (std::string line; std::getline(lines, line);) {
-    if (std::regex_search(line, definition)) return true;
+  // "96 registered declarations": the functions the host is given, on either route.
+  const std::string benchmarks = ReadSource("BENCHMARKS.md");
+  const std::string registered =
+      std::to_string(ExtensionModuleMethods() + GlobalModuleMethods()) + " registered";
+  const std::regex count(R"(\b\d+ registered\b)");
+  for (auto it = std::sregex_iterator(benchmarks.begin(), benchmarks.end(), count);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_EQ(it->str(), registered) << "BENCHMARKS.md states \"" << it->str() << "\"";
   }
-  return false;
 }
 
 TEST(TableIndex, EveryRowIsInAGroupThatNamesAnExistingFile) {

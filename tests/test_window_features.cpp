@@ -3,11 +3,13 @@
 // backed and fixed attributes, the toolbar and transparency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "plugin_under_host.h"
+#include "table_facts.h"
 
 namespace {
 
@@ -212,6 +214,20 @@ const BackedCase kBackedCases[] = {
      "setCanBecomeVisibleWithoutLogin:",
      &platform_control::WindowState::canBecomeVisibleWithoutLogin, false},
 };
+
+// Every property of the backed-settings group (window/attributes/behaviour.cpp in
+// plugin/tables.cpp) has its case above.
+TEST(BackedAttributeCases, EveryBackedPropertyHasACase) {
+  const std::vector<std::string> backed =
+      table_facts::PropertiesOfGroup("window/attributes/behaviour.cpp");
+  ASSERT_FALSE(backed.empty()) << "no rows read for window/attributes/behaviour.cpp";
+  for (const std::string& property : backed) {
+    EXPECT_TRUE(std::any_of(std::begin(kBackedCases), std::end(kBackedCases),
+                            [&](const BackedCase& c) { return property == c.property; }))
+        << property << " has no case in kBackedCases (tests/test_window_features.cpp)";
+  }
+  EXPECT_EQ(backed.size(), std::size(kBackedCases));
+}
 
 class BackedAttribute : public Feature {};
 

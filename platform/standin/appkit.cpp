@@ -11,57 +11,27 @@ namespace platform_control {
 namespace {
 
 Class* windowClass() {
-  static Class* c = defineClass("NSWindow", objectClass(),
-                                {"frame",
-                                 "setFrame:display:",
-                                 "setFrame:display:animate:",
-                                 "contentRectForFrameRect:",
-                                 "frameRectForContentRect:",
-                                 "screen",
-                                 "isZoomed",
-                                 "zoom:",
-                                 "isMiniaturized",
-                                 "miniaturize:",
-                                 "deminiaturize:",
-                                 "styleMask",
-                                 "setStyleMask:",
-                                 "isDocumentEdited",
-                                 "setDocumentEdited:",
-                                 "setRepresentedFilename:",
-                                 "representedFilename",
-                                 "ignoresMouseEvents",
-                                 "setIgnoresMouseEvents:",
-                                 "showsToolbarButton",
-                                 "setShowsToolbarButton:",
-                                 "hasShadow",
-                                 "setHasShadow:",
-                                 "canBecomeVisibleWithoutLogin",
-                                 "setCanBecomeVisibleWithoutLogin:",
-                                 "toolbar",
-                                 "alphaValue",
-                                 "setAlphaValue:",
-                                 "setOpaque:",
-                                 "isOpaque"});
+  static Class* c = defineClass("NSWindow", objectClass(), seamSelectors("NSWindow", {"isOpaque"}));
   return c;
 }
 
 Class* screenClass() {
-  static Class* c = defineClass("NSScreen", objectClass(), {"frame", "visibleFrame"});
+  static Class* c = defineClass("NSScreen", objectClass(), seamSelectors("NSScreen", {"frame"}));
   return c;
 }
 
 Class* toolbarClass() {
-  static Class* c = defineClass("NSToolbar", objectClass(), {"isVisible", "setVisible:"});
+  static Class* c = defineClass("NSToolbar", objectClass(), seamSelectors("NSToolbar"));
   return c;
 }
 
 Class* applicationClass() {
-  static Class* c = defineClass("NSApplication", objectClass(), {"mainMenu"});
+  static Class* c = defineClass("NSApplication", objectClass(), seamSelectors("NSApplication"));
   return c;
 }
 
 Class* menuClass() {
-  static Class* c = defineClass("NSMenu", objectClass(), {"menuBarHeight"});
+  static Class* c = defineClass("NSMenu", objectClass(), seamSelectors("NSMenu"));
   return c;
 }
 

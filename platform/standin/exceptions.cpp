@@ -73,7 +73,7 @@ ExceptionObject::~ExceptionObject() {
 std::string ExceptionObject::description() const { return formatObject(reason); }
 
 Class* nsExceptionClass() {
-  static Class* c = defineClass("NSException", objectClass(), {"name", "reason", "userInfo"});
+  static Class* c = defineClass("NSException", objectClass(), seamSelectors("NSException"));
   return c;
 }
 

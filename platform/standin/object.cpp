@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/control.h"
+#include "platform/seam_messages.h"
 #include "platform/standin/internal.h"
 
 namespace platform_control {
@@ -101,6 +102,18 @@ Class* defineClass(const std::string& name, Class* superclass,
   return slot.get();
 }
 
+std::vector<std::string> seamSelectors(const std::string& receiverClass,
+                                       std::vector<std::string> others) {
+  std::vector<std::string> selectors;
+  for (const PlatformSeamMessage& message : kPlatformSeamMessages) {
+    if (message.receiver == PlatformReceiverKind::kInstance &&
+        receiverClass == message.receiverClass)
+      selectors.push_back(message.selector);
+  }
+  selectors.insert(selectors.end(), others.begin(), others.end());
+  return selectors;
+}
+
 Class* metaClass() {
   // Made by hand: the class of class objects has no class object of its own.
   static Class* meta = [] {
@@ -113,9 +126,7 @@ Class* metaClass() {
 }
 
 Class* objectClass() {
-  static Class* c =
-      defineClass("NSObject", nullptr,
-                  {"respondsToSelector:", "autorelease", "retain", "release", "description"});
+  static Class* c = defineClass("NSObject", nullptr, seamSelectors("NSObject", {"description"}));
   return c;
 }
 

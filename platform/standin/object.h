@@ -112,6 +112,10 @@ Ref refTo(PlatformObject* object) {
 Class* classNamed(const std::string& name);  // null when unknown
 Class* defineClass(const std::string& name, Class* superclass,
                    std::vector<std::string> instanceSelectors = {});
+// The selectors of the seam's instance messages to a class (platform/seam_messages.h),
+// then the class's own others: what its instances answer respondsToSelector: for.
+std::vector<std::string> seamSelectors(const std::string& receiverClass,
+                                       std::vector<std::string> others = {});
 
 // Reference counting and the autorelease pool.
 void retain(PlatformObject* object);

@@ -1,0 +1,190 @@
+// The registries that must follow the seam's messages (platform/seam_messages.h):
+// every operation of platform/platform.h that sends a message has its row there;
+// the Cocoa backend's injection table has a row for every message to a watched
+// AppKit object; the Mac declarations under cmake/macos/include declare every
+// message on its receiver's class. Each failure names what is missing and where.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/seam_messages.h"
+#include "table_facts.h"
+
+namespace {
+
+using table_facts::ReadSource;
+
+// Source text without comments and preprocessor lines (continuations included).
+std::string CodeOnly(const std::string& source) {
+  std::string text = std::regex_replace(source, std::regex(R"(/\*[\s\S]*?\*/)"), " ");
+  text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
+  return std::regex_replace(
+      text, std::regex(R"(^[ \t]*#(?:[^\n]*\\\n)*[^\n]*)", std::regex::multiline), "");
+}
+
+std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern, std::regex::multiline);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
+       ++it) {
+    found.push_back((*it)[1]);
+  }
+  return found;
+}
+
+// The declared seam operations named for an Objective-C class (Class_selector):
+// each a message, except the two that are not.
+std::vector<std::string> MessageOperations(const std::string& header) {
+  const std::set<std::string> notMessages = {"NSApp_shared", "NSString_empty"};
+  std::vector<std::string> operations;
+  for (const std::string& name :
+       Matches(CodeOnly(header), R"(^[A-Za-z][\w \*]*?\b(NS[A-Za-z]+_\w+)\()")) {
+    if (notMessages.count(name) == 0) operations.push_back(name);
+  }
+  return operations;
+}
+
+// The selectors of the injection table's rows (kSeamMessages).
+std::vector<std::string> InjectionSelectors(const std::string& source) {
+  return Matches(CodeOnly(source), R"re(\{"([^"]+)",\s*AsImp\(Override<)re");
+}
+
+struct MacClass {
+  std::string superclass;
+  std::set<std::string> instanceMethods;
+  std::set<std::string> classMethods;
+};
+
+// A method declaration's selector: its keywords with their colons, or its one word.
+std::string SelectorOf(const std::string& declaration) {
+  std::vector<std::string> keywords = Matches(declaration, R"((\w+)\s*:)");
+  if (keywords.empty()) return Matches(declaration, R"(^\s*(\w+))").front();
+  std::string selector;
+  for (const std::string& k : keywords) selector += k + ":";
+  return selector;
+}
+
+// The classes the Mac declarations declare (MACOS_CLASS blocks) with their methods.
+std::map<std::string, MacClass> MacClasses(const std::string& headers) {
+  std::map<std::string, MacClass> classes;
+  const std::string text = CodeOnly(headers);
+  const std::regex block(R"(MACOS_CLASS(?:_ROOT)?\((\w+)(?:,\s*(\w+))?\)([\s\S]*?)@end)");
+  const std::regex method(R"(([-+])\s*\([^)]*\)\s*([^;]*);)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), block);
+       it != std::sregex_iterator(); ++it) {
+    MacClass& cls = classes[(*it)[1]];
+    cls.superclass = (*it)[2];
+    const std::string body = (*it)[3];
+    for (auto m = std::sregex_iterator(body.begin(), body.end(), method);
+         m != std::sregex_iterator(); ++m) {
+      ((*m)[1] == "-" ? cls.instanceMethods : cls.classMethods).insert(SelectorOf((*m)[2]));
+    }
+  }
+  return classes;
+}
+
+bool MacDeclares(const std::map<std::string, MacClass>& classes, std::string cls,
+                 const PlatformSeamMessage& message) {
+  while (!cls.empty()) {
+    auto found = classes.find(cls);
+    if (found == classes.end()) return false;
+    const std::set<std::string>& methods = message.receiver == PlatformReceiverKind::kInstance
+                                               ? found->second.instanceMethods
+                                               : found->second.classMethods;
+    if (methods.count(message.selector) != 0) return true;
+    cls = found->second.superclass;
+  }
+  return false;
+}
+
+std::string MacHeaders() {
+  return ReadSource("cmake/macos/include/Foundation/Foundation.h") +
+         ReadSource("cmake/macos/include/AppKit/AppKit.h");
+}
+
+// The classes whose objects the Cocoa backend watches (platform/cocoa/injection.mm):
+// windows and their toolbars, the screen, NSApp and the main menu.
+const std::set<std::string> kWatchedClasses = {"NSWindow", "NSToolbar", "NSScreen", "NSApplication",
+                                               "NSMenu"};
+
+TEST(SeamMessages, EveryMessageOperationOfTheSeamHasARow) {
+  std::set<std::string> rows;
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) rows.insert(m.operation);
+  const std::vector<std::string> operations = MessageOperations(ReadSource("platform/platform.h"));
+  ASSERT_FALSE(operations.empty()) << "no operations read from platform/platform.h";
+  for (const std::string& operation : operations) {
+    EXPECT_EQ(rows.count(operation), 1u)
+        << operation << " (platform/platform.h) has no row in platform/seam_messages.h";
+  }
+}
+
+TEST(SeamMessages, CocoaInjectionTableHasARowForEveryMessageToAWatchedObject) {
+  const std::vector<std::string> rows =
+      InjectionSelectors(ReadSource("platform/cocoa/injection.mm"));
+  ASSERT_FALSE(rows.empty()) << "no rows read from kSeamMessages in platform/cocoa/injection.mm";
+  const std::set<std::string> injected(rows.begin(), rows.end());
+  std::set<std::string> sent;
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver != PlatformReceiverKind::kInstance) continue;
+    sent.insert(m.selector);
+    if (kWatchedClasses.count(m.receiverClass) == 0) continue;
+    EXPECT_EQ(injected.count(m.selector), 1u)
+        << m.operation << ": no row for \"" << m.selector
+        << "\" in kSeamMessages (platform/cocoa/injection.mm)";
+  }
+  for (const std::string& selector : rows) {
+    EXPECT_EQ(sent.count(selector), 1u) << "kSeamMessages (platform/cocoa/injection.mm) has \""
+                                        << selector << "\", which the seam does not send";
+  }
+}
+
+TEST(SeamMessages, MacDeclarationsDeclareEveryMessage) {
+  const std::map<std::string, MacClass> classes = MacClasses(MacHeaders());
+  ASSERT_EQ(classes.count("NSWindow"), 1u) << "no NSWindow read from cmake/macos/include";
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver == PlatformReceiverKind::kAddedClassMethod) continue;
+    EXPECT_TRUE(MacDeclares(classes, m.receiverClass, m))
+        << m.operation << ": " << (m.receiver == PlatformReceiverKind::kInstance ? "-" : "+") << "["
+        << m.receiverClass << " " << m.selector
+        << "] is not declared in cmake/macos/include (AppKit/AppKit.h, Foundation/Foundation.h)";
+  }
+}
+
+// The readers themselves, on small texts where the answer is known.
+TEST(SeamMessagesReaders, ReadOperationsRowsAndDeclarations) {
+  EXPECT_EQ(MessageOperations("// NSWindow_old(x)\nPlatformBOOL NSWindow_isZoomed(NSWindowRef w);\n"
+                              "void NSWindow_setFrame_display(NSWindowRef window,\n"
+                              "    PlatformRect f);\nNSStringRef NSString_empty(void);\n"
+                              "  return NSWindow_frame(w);\n"),
+            (std::vector<std::string>{"NSWindow_isZoomed", "NSWindow_setFrame_display"}));
+  EXPECT_EQ(InjectionSelectors("    {\"frame\", AsImp(Override<NSRect>)},\n"
+                               "//  {\"old\", AsImp(Override<id>)},\n"
+                               "    {\"zoom:\", AsImp(Override<void, id>)},\n"),
+            (std::vector<std::string>{"frame", "zoom:"}));
+  const std::map<std::string, MacClass> classes = MacClasses(
+      "#define MACOS_CLASS(name, super) \\\n  @interface name : super\n"
+      "MACOS_CLASS_ROOT(NSObject)\n+ (Class)class;\n- (id)retain;\n@end\n"
+      "        MACOS_CLASS(NSWindow, NSObject) -\n    (NSRect)frame;\n"
+      "- (void)setFrame:(NSRect)frameRect display:(BOOL)flag;\n@end\n"
+      "MACOS_CLASS(NSURL, NSObject) +\n    (id)fileURLWithPath : (NSString*)path;\n@end\n");
+  ASSERT_EQ(classes.size(), 3u);
+  EXPECT_EQ(classes.at("NSWindow").instanceMethods,
+            (std::set<std::string>{"frame", "setFrame:display:"}));
+  EXPECT_EQ(classes.at("NSURL").classMethods, (std::set<std::string>{"fileURLWithPath:"}));
+  const PlatformSeamMessage retain{"NSObject_retain", "retain", "NSObject",
+                                   PlatformReceiverKind::kInstance};
+  const PlatformSeamMessage classMessage{"NSException_class", "class", "NSWindow",
+                                         PlatformReceiverKind::kClass};
+  const PlatformSeamMessage zoom{"NSWindow_zoom", "zoom:", "NSWindow",
+                                 PlatformReceiverKind::kInstance};
+  EXPECT_TRUE(MacDeclares(classes, "NSWindow", retain));        // from the superclass
+  EXPECT_TRUE(MacDeclares(classes, "NSWindow", classMessage));  // a class method
+  EXPECT_FALSE(MacDeclares(classes, "NSWindow", zoom));
+  EXPECT_FALSE(MacDeclares(classes, "NSScreen", retain));  // an undeclared class
+}
+
+}  // namespace
