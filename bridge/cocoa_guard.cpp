@@ -20,6 +20,12 @@ void ReadExceptionText(void* context) {
   text->userInfo = NSException_userInfo(text->exception);
 }
 
+// The log line; its %@ arguments are sent description, which may raise.
+void WriteExceptionText(void* context) {
+  auto* text = static_cast<ExceptionText*>(context);
+  PlatformLog("A %@: %@, Info: %@\n", text->name, text->reason, text->userInfo);
+}
+
 struct HostExceptionRequest {
   NSExceptionRef exception;
   REALobject hostException;
@@ -58,13 +64,14 @@ void CocoaInit(void) {
   }
 }
 
-// Runs outside the guard's frame, so each of its own messages runs in a frame of
-// its own: whatever they raise in turn is dropped here and never reaches the host.
-// The line is logged once whatever happens, with nil for any answer not had.
+// Runs outside the guard's frame, so each of its steps (the reads, the log line,
+// the companion call) runs in a frame of its own: whatever one raises in turn is
+// dropped there and the bridge goes on. The line is logged with nil for any
+// answer not had; a log step that raises writes no line.
 void RaiseNSExceptionQVR(NSExceptionRef exception) {
   ExceptionText text{exception, nullptr, nullptr, nullptr};
   PlatformExceptionTry(ReadExceptionText, &text, nullptr);
-  PlatformLog("A %@: %@, Info: %@\n", text.name, text.reason, text.userInfo);
+  PlatformExceptionTry(WriteExceptionText, &text, nullptr);
 
   HostExceptionRequest request{exception, nullptr};
   PlatformExceptionTry(MakeHostException, &request, nullptr);

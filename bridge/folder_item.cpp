@@ -4,7 +4,9 @@
 // is released on every road out; the two objects that leave (the URL and the path
 // of NewNSStringPath) are handed to the autorelease pool instead. Both functions
 // run inside guarded bodies: no holder is alive across NSURL_fileURLWithPath or
-// NSObject_autorelease, the two messages here that may raise.
+// NSObject_autorelease, the two messages here that may raise. A raise inside
+// autorelease has handed nothing over: HandOver releases the object then and
+// raises the same object on.
 #include "bridge/folder_item.h"
 
 #include <cstring>
@@ -106,18 +108,32 @@ CFURLRef CopyItemURL(REALfolderItemStruct* item) {
   return nullptr;
 }
 
+void AutoreleaseIn(void* object) { NSObject_autorelease(*static_cast<NSObjectRef*>(object)); }
+
+// Hands an owned object (not null) to the autorelease pool, in a frame of its own:
+// when autorelease raises, the pool has not taken the object, so it is released
+// here and the same object is raised on.
+void HandOver(CFTypeRef owned, NSObjectRef object) {
+  NSObjectRef raised = nullptr;
+  if (PlatformExceptionTry(AutoreleaseIn, &object, &raised)) {
+    CFRelease(owned);
+    PlatformExceptionThrow(raised);
+  }
+}
+
 }  // namespace
 
 extern "C" {
 
-// No holder here: both objects go to the pool with autorelease, which may raise.
+// No holder here: both objects go to the pool through HandOver.
 NSStringRef NewNSStringPath(REALfolderItemStruct* item) {
   if (item == nullptr) return nullptr;
-  const NSURLRef url = PlatformNSURL(CopyItemURL(item));
-  if (NSObject_autorelease(PlatformAsObject(url)) == nullptr) return nullptr;
-  const CFStringRef path = CFURLCopyFileSystemPath(PlatformCFURL(url), kCFURLPOSIXPathStyle);
+  const CFURLRef url = CopyItemURL(item);
+  if (url == nullptr) return nullptr;
+  HandOver(url, PlatformAsObject(PlatformNSURL(url)));
+  const CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
   if (path == nullptr) return nullptr;
-  NSObject_autorelease(PlatformAsObject(PlatformNSString(path)));
+  HandOver(path, PlatformAsObject(PlatformNSString(path)));
   return PlatformNSString(path);
 }
 

@@ -201,8 +201,14 @@ HostFolderItem* Host::makeFolderItem(const std::string& path) {
   return item;
 }
 
+std::vector<HostException*> Host::raisedExceptions() const {
+  std::vector<HostException*> raised;
+  for (const std::shared_ptr<HostException>& exception : raised_) raised.push_back(exception.get());
+  return raised;
+}
+
 void Host::releaseRaisedExceptions() {
-  for (HostException* exception : raised_) objects_.unlock(exception);
+  for (const std::shared_ptr<HostException>& exception : raised_) objects_.unlock(exception.get());
   raised_.clear();
 }
 
@@ -212,7 +218,7 @@ void Host::setRaiseListener(void (*listener)(const HostException&, void*), void*
 }
 
 void Host::noteRaised(HostException* exception) {
-  raised_.push_back(exception);
+  raised_.push_back(std::static_pointer_cast<HostException>(objects_.share(exception)));
   if (raiseListener_ != nullptr) raiseListener_(*exception, raiseContext_);
 }
 

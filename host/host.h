@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -96,8 +97,10 @@ class Host {
   HostFolderItem* makeFolderItem(const std::string& path);
 
   // Host exceptions raised through "RuntimeRaiseException", oldest first. The host
-  // holds one reference to each until releaseRaisedExceptions() gives them back.
-  const std::vector<HostException*>& raisedExceptions() const { return raised_; }
+  // holds one counted reference to each until releaseRaisedExceptions() gives them
+  // back: an exception the plugin gives back once too often stays readable here,
+  // its references at 0, and its give-back here counts as an over-release.
+  std::vector<HostException*> raisedExceptions() const;
   void releaseRaisedExceptions();
   // Called at the moment an exception is raised (hostsim prints it).
   void setRaiseListener(void (*listener)(const HostException& exception, void* context),
@@ -121,7 +124,7 @@ class Host {
   std::vector<HostEvent> events_;
   std::map<std::string, int> questions_;
   ObjectTable objects_;
-  std::vector<HostException*> raised_;
+  std::vector<std::shared_ptr<HostException>> raised_;
   void (*raiseListener_)(const HostException&, void*) = nullptr;
   void* raiseContext_ = nullptr;
   void* library_ = nullptr;

@@ -47,13 +47,13 @@ struct HostString : HostObject {
   std::string text;
 };
 
-// All host objects of one simulated host. An object is destroyed when its last
+// All host objects of one simulated host. An object leaves the table when its last
 // reference is given back; a handle that is not (or no longer) live is rejected.
 class ObjectTable {
  public:
   template <typename T>
   T* make() {
-    auto object = std::make_unique<T>();
+    auto object = std::make_shared<T>();
     T* raw = object.get();
     objects_.emplace(raw, std::move(object));
     ++made_;
@@ -61,8 +61,11 @@ class ObjectTable {
   }
 
   HostObject* find(const void* handle) const;  // null when not live
-  void lock(const void* handle);               // one more reference
-  void unlock(const void* handle);             // one reference back; counts over-releases
+  // The live object itself, for a holder of a counted reference: it stays readable
+  // (never reused) even when given back once too often. Null when not live.
+  std::shared_ptr<HostObject> share(const void* handle) const;
+  void lock(const void* handle);    // one more reference
+  void unlock(const void* handle);  // one reference back; counts over-releases
   size_t liveCount() const { return objects_.size(); }
   size_t liveCount(HostObject::Kind kind) const;
   size_t made() const { return made_; }
@@ -70,7 +73,7 @@ class ObjectTable {
   void clear();
 
  private:
-  std::unordered_map<const void*, std::unique_ptr<HostObject>> objects_;
+  std::unordered_map<const void*, std::shared_ptr<HostObject>> objects_;
   size_t made_ = 0;
   size_t overReleases_ = 0;
 };

@@ -7,6 +7,11 @@ HostObject* ObjectTable::find(const void* handle) const {
   return it == objects_.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<HostObject> ObjectTable::share(const void* handle) const {
+  auto it = objects_.find(handle);
+  return it == objects_.end() ? nullptr : it->second;
+}
+
 void ObjectTable::lock(const void* handle) {
   if (HostObject* object = find(handle)) ++object->references;
 }

@@ -77,6 +77,8 @@ PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector);
 NSObjectRef NSObject_retain(NSObjectRef object);
 void NSObject_release(NSObjectRef object);
 // autorelease: hands the object to the current autorelease pool; nil answers nil.
+// A raise inside autorelease means the object was not handed over: the sender
+// still owns its reference and must give it back on that road too.
 NSObjectRef NSObject_autorelease(NSObjectRef object);
 
 // The NSException class object.
@@ -93,7 +95,9 @@ void NSException_PrepareNSExceptionQVR(void);
 void* NSException_NewNSExceptionQVR(NSExceptionRef exception);  // a host object or null
 
 // NSLog: one entry in the system log. The format is printf-like with %@ for an
-// object (its description; nil prints as "(null)").
+// object (its description; nil prints as "(null)"). Each %@ argument is sent
+// description, which may raise: then no entry is written and nothing the log
+// made is left behind.
 void PlatformLog(const char* format, ...);
 
 // The constant empty string @"".

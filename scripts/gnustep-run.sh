@@ -60,10 +60,13 @@ if FAULT_MATRIX_COUNTS=$counts display "$out/test_fault_matrix" >"$out/fault-mat
 else
     matrix_ok=0; grep -E '^\[  FAILED  \]' "$out/fault-matrix.out"; echo "(output in $out/fault-matrix.out)"
 fi
-read -r cells cells_failed < <(awk '{ c += $3; f += $4 } END { print c + 0, f + 0 }' "$counts" 2>/dev/null || echo "0 0")
-echo "fault matrix: $cells cells, $cells_failed failed"
+read -r cells cells_failed < <(awk '!/^#/ { c += $3; f += $4 } END { print c + 0, f + 0 }' "$counts" 2>/dev/null || echo "0 0")
+# A backend that does not count live objects says so: its cells show no loss.
+uncounted=""
+grep -q '^# objects not counted' "$counts" 2>/dev/null && uncounted="; objects not counted on this backend"
+echo "fault matrix: $cells cells, $cells_failed failed$uncounted"
 if [ -f "$standin" ]; then
-    read -r standin_cells standin_all < <(awk 'NR == FNR { if ($5 == 1) answered[$2] = 1; next }
+    read -r standin_cells standin_all < <(awk '/^#/ { next } NR == FNR { if ($5 == 1) answered[$2] = 1; next }
         { all += $3; if ($2 in answered) c += $3 } END { print c + 0, all + 0 }' "$counts" "$standin")
     echo "stand-in: $standin_cells cells for the messages GNUstep answers ($standin_all in all)"
     [ "$cells" -ge "$standin_cells" ] || { echo "FAIL fewer cells on real windows than the stand-in has"; matrix_ok=0; }

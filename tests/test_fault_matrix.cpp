@@ -15,11 +15,20 @@
 // Window without an NSWindow, no main menu).
 //
 // A raise runs no destructor, as on the target, so the live-object count and the
-// host's reference balance after each cell show anything a frame body would lose.
+// host's reference balance after each cell show anything a frame body would lose;
+// the host's record of raised exceptions holds counted references, so a host
+// exception given back once too often fails the cell. Apart from the cells, each
+// step of the bridge itself and each message CocoaInit sends raises once per route.
+//
+// The matrix's checks, broken on purpose, fail by named cells: a Core Foundation
+// release skipped on the missing-file road ("nothing raised" of the getter with
+// the missing file), the host exception given back twice, a holder alive across
+// autorelease (the raises at autorelease of the setter).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -82,9 +91,11 @@ struct Tally {
   std::set<std::string> answered;
 };
 
-// One line per selector, "ROUTE SELECTOR CELLS FAILED ANSWERED", appended to the file.
+// One line per selector, "ROUTE SELECTOR CELLS FAILED ANSWERED", appended to the file;
+// first a line "# objects not counted" when the backend does not count them.
 void WriteTally(const char* path, const std::string& route, const Tally& tally) {
   std::ofstream out(path, std::ios::app);
+  if (!kBackend.countsObjects) out << "# objects not counted\n";
   for (const auto& [selector, counts] : tally.bySelector) {
     out << route << ' ' << selector << ' ' << counts.first << ' ' << counts.second << ' '
         << tally.answered.count(selector) << '\n';
@@ -117,19 +128,32 @@ std::vector<WindowSetup> Setups() {
           {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f, false}};
 }
 
-// The values passed for the arguments a declaration names.
+// The folder item passed for a folderitem argument, and the file the window
+// represents in a setup that represents one.
+enum class Document {
+  Existing,  // the test's document
+  Missing,   // a file that does not exist, in the document's folder
+  None,      // a null folder item (the window represents the document)
+};
+
+// The values passed for the arguments a declaration names. The missing file takes
+// the roads that release Core Foundation objects (the setter by parent and name,
+// the getter of a file that does not exist); it varies only the functions that
+// take or answer a folder item.
 struct Variant {
   const char* name;
   int8_t boolean;
   int32_t integer;
   double real;
-  bool folderItem;  // an existing file, or null
+  Document document;
 };
-const Variant kVariants[] = {{"true", 1, 300, 2.5, true}, {"false", 0, 0, 0.0, false}};
+const Variant kVariants[] = {{"true", 1, 300, 2.5, Document::Existing},
+                             {"false", 0, 0, 0.0, Document::None},
+                             {"missing-file", 1, 300, 2.5, Document::Missing}};
 
 // Messages whose receivers are no fixed object of the setup: watched on every
-// receiver. A raise inside autorelease loses the object it was sent to: the
-// sender has handed its reference over and the pool never took it.
+// receiver. A raise inside autorelease hands nothing over: the sender releases
+// the object on that road.
 const char* const kAnyReceiverSelectors[] = {"fileURLWithPath:", "autorelease"};
 const char kAnyReceiver[] = "any receiver";
 
@@ -146,6 +170,19 @@ struct Callable {
   std::string entry;  // "IsResizableQVR"
   const HostCallable* callable;
 };
+
+bool TakesOrAnswersFolderItem(const Callable& c) {
+  if (c.callable->signature.result == ValueType::FolderItem) return true;
+  for (const hostsim::CallType& type : c.callable->signature.arguments) {
+    if (type.type == ValueType::FolderItem) return true;
+  }
+  return false;
+}
+
+// Whether the matrix calls the function with the variant's values.
+bool Varies(const Variant& variant, const Callable& c) {
+  return variant.document != Document::Missing || TakesOrAnswersFolderItem(c);
+}
 
 struct Outcome {
   bool returned = false;
@@ -173,6 +210,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     std::filesystem::create_directories(directory_);
     file_ = (directory_ / "document.txt").string();
     std::ofstream(file_) << "text\n";
+    missingFile_ = (directory_ / "caf\u00e9.txt").string();  // made by no one
   }
   void TearDown() override {
     plugin_.reset();
@@ -195,6 +233,7 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     screen_ = platform_control::makeScreen(platform_control::ScreenConfig{});
     hostWindow_ = plugin_->host().makeWindow("matrix", 0);
     folder_ = plugin_->host().makeFolderItem(file_);
+    missingFolder_ = plugin_->host().makeFolderItem(missingFile_);
   }
   void LoadRoute(const std::set<std::string>& withheld = {}) {
     hostsim::HostOptions options = testing_plugin::OptionsFor(GetParam());
@@ -205,8 +244,9 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   hostsim::Host& host() { return plugin_->host(); }
 
   // A fresh window of the setup behind the host Window (or none), the main menu of
-  // the setup, and every log cleared.
-  Receivers Prepare(const WindowSetup& setup, bool withWindow) {
+  // the setup, and every log cleared. A window of a setup that represents a file
+  // represents the variant's missing file, or else the document.
+  Receivers Prepare(const WindowSetup& setup, bool withWindow, const Variant* variant = nullptr) {
     if (window_ != nullptr) platform_control::destroyWindow(window_);
     window_ = nullptr;
     Receivers receivers;
@@ -214,8 +254,11 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
       platform_control::WindowConfig config = setup.window;
       config.screen = screen_;
       window_ = platform_control::makeWindow(config);
-      if (setup.representsFile)
-        NSWindow_setRepresentedFilename(window_, platform_control::makeString(file_));
+      if (setup.representsFile) {
+        const bool missing = variant != nullptr && variant->document == Document::Missing;
+        NSWindow_setRepresentedFilename(
+            window_, platform_control::makeString(missing ? missingFile_ : file_));
+      }
       receivers.list.push_back({"window", PlatformAsObject(window_)});
       if (NSToolbarRef toolbar = NSWindow_toolbar(window_))
         receivers.list.push_back({"toolbar", PlatformAsObject(toolbar)});
@@ -271,7 +314,10 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           value.single = static_cast<float>(variant.real);
           break;
         case ValueType::FolderItem:
-          value.pointer = variant.folderItem ? hostsim::AsHandle(folder_) : nullptr;
+          value.pointer = variant.document == Document::Existing ? hostsim::AsHandle(folder_)
+                          : variant.document == Document::Missing
+                              ? hostsim::AsHandle(missingFolder_)
+                              : nullptr;
           break;
         default:
           break;  // strings: null
@@ -382,9 +428,15 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
     for (const WindowSetup& setup : Setups()) {
       for (const Variant& variant : kVariants) {
         for (const Callable& c : callables_) {
+          if (!Varies(variant, c)) continue;
           SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
           const Outcome neutral = AfterException(c, Neutral(c, variant, setup));
-          Receivers reference = Prepare(setup, true);
+          Receivers reference = Prepare(setup, true, &variant);
+          // The call with nothing raised leaves nothing behind either: the only
+          // check of a road on which no message follows a release.
+          const int32_t livePlain =
+              kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+          const size_t hostObjectsPlain = host().objects().liveCount();
           Outcome plain = Call(c, variant);
           EXPECT_TRUE(plain.returned);
           for (const std::string& entry : platform_control::systemLog()) {
@@ -394,6 +446,11 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
           for (const hostsim::HostException* e : host().raisedExceptions()) {
             EXPECT_FALSE(kBackend.answersEveryMessage) << e->reason;
           }
+          // Without "REALUnlockObject" each host exception of a message this AppKit
+          // lacks keeps the reference the bridge could not give back.
+          const size_t kept = host().options().withheld.count("REALUnlockObject") != 0
+                                  ? host().raisedExceptions().size()
+                                  : 0;
           host().releaseRaisedExceptions();
           GiveBack(c, plain);
           const std::vector<Point> points = PointsOf(reference);
@@ -406,11 +463,15 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
               tally.answered.insert(point.selector);
             }
           }
+          {
+            SCOPED_TRACE("nothing raised");  // after the receivers' last use: the pool drains
+            ExpectBalanced(livePlain, hostObjectsPlain + kept);
+          }
           for (const Point& point : points) {
             for (RaiseKind kind : kinds) {
               SCOPED_TRACE(std::string(KindName(kind)) + " at " + point.selector + " #" +
                            std::to_string(point.nth) + " to the " + point.receiver);
-              Receivers receivers = Prepare(setup, true);
+              Receivers receivers = Prepare(setup, true, &variant);
               platform_control::RaiseSpec spec;
               spec.kind = kind;
               spec.reason = c.label + " at " + point.selector;
@@ -433,29 +494,15 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   }
 
   // What every cell must leave behind: no stand-in object made on the way still
-  // alive, no host reference given back twice, host objects as before.
-  // The object lost to a raise inside autorelease, if the cell raised there: the
-  // receiver of that send, the only object more alive than before. It is given
-  // back here, so that the balance shows whatever else a cell loses.
-  void GiveBackLostToAutorelease(const Point& point, int32_t liveBefore) {
-    if (point.receiver != kAnyReceiver || point.selector != std::string("autorelease")) return;
-    platform_control::drainAutoreleasePool();
-    if (kBackend.countsObjects) {
-      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore + 1)
-          << "not exactly the autoreleased object lost";
-    }
-    const std::vector<NSObjectRef> receivers = platform_control::receiversOf("autorelease");
-    ASSERT_EQ(receivers.size(), static_cast<size_t>(point.nth));
-    CFRelease(receivers.back());
-  }
-
+  // alive (a raise inside autorelease included: it handed nothing over), no host
+  // reference given back twice, host objects as before.
   void ExpectBalanced(int32_t liveBefore, size_t hostObjectsBefore) {
     platform_control::drainAutoreleasePool();
     if (kBackend.countsObjects) {
-      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore);
+      EXPECT_EQ(platform_control::liveObjectCount(), liveBefore) << "objects lost or over-released";
     }
-    EXPECT_EQ(host().objects().overReleases(), 0u);
-    EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore);
+    EXPECT_EQ(host().objects().overReleases(), 0u) << "a host reference given back too often";
+    EXPECT_EQ(host().objects().liveCount(), hostObjectsBefore) << "host objects lost";
   }
 
   std::unique_ptr<PluginUnderHost> plugin_;
@@ -465,8 +512,10 @@ class FaultMatrix : public ::testing::TestWithParam<Route> {
   NSWindowRef window_ = nullptr;
   hostsim::HostWindow* hostWindow_ = nullptr;
   hostsim::HostFolderItem* folder_ = nullptr;
+  hostsim::HostFolderItem* missingFolder_ = nullptr;
   std::filesystem::path directory_;
   std::string file_;
+  std::string missingFile_;
 };
 
 // ---- raised objects at every message ----------------------------------------
@@ -513,7 +562,9 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
               << "not the neutral result";
           EXPECT_EQ(log, std::vector<std::string>{"A NSInternalInconsistencyException: " + reason +
                                                   ", Info: (null)"});
-          EXPECT_EQ(raised, (std::vector<std::pair<std::string, int32_t>>{{reason, 2 - 1}}));
+          // The host's own reference is left: 0 means the bridge gave it back too.
+          EXPECT_EQ(raised, (std::vector<std::pair<std::string, int32_t>>{{reason, 2 - 1}}))
+              << "not one host exception holding the host's reference alone";
           GiveBack(c, outcome);
         } else {
           // Thrown on unchanged to the caller's frame: not logged, not converted.
@@ -523,7 +574,6 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
           EXPECT_TRUE(raised.empty());
         }
         if (point.receiver == kAnyReceiver) anyReceiverSelectors.insert(point.selector);
-        GiveBackLostToAutorelease(point, live);
         ExpectBalanced(live, hostObjects);
       });
   // The matrix reaches the features: a function of each group sends messages.
@@ -548,44 +598,44 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
 // back, no host exception, the neutral result.
 TEST_P(FaultMatrix, WithoutRaiseExceptionEachBridgedExceptionIsOnlyLogged) {
   LoadRoute({"RuntimeRaiseException"});
-  ForEachCell(
-      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point,
-                                    RaiseKind, const Outcome& neutral, const Receivers&) {
-        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
-        const size_t hostObjects = host().objects().liveCount();
-        const size_t made = host().objects().made();
-        const Outcome outcome = Call(c, variant);
-        EXPECT_TRUE(outcome.returned);
-        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-        EXPECT_EQ(platform_control::systemLog().size(), 1u);
-        EXPECT_TRUE(host().raisedExceptions().empty());
-        EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
-        GiveBack(c, outcome);
-        GiveBackLostToAutorelease(point, live);
-        ExpectBalanced(live, hostObjects);
-      });
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
+                                            RaiseKind, const Outcome& neutral, const Receivers&) {
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t hostObjects = host().objects().liveCount();
+    const size_t made = host().objects().made();
+    const Outcome outcome = Call(c, variant);
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+    EXPECT_EQ(platform_control::systemLog().size(), 1u);
+    EXPECT_TRUE(host().raisedExceptions().empty());
+    EXPECT_EQ(host().objects().made(), made + 1);  // the host exception object, given back
+    GiveBack(c, outcome);
+    ExpectBalanced(live, hostObjects);
+  });
 }
 
 // Without "REALUnlockObject" the host exception is raised and its reference kept.
 TEST_P(FaultMatrix, WithoutUnlockObjectTheExceptionIsRaisedAndItsReferenceKept) {
   LoadRoute({"REALUnlockObject"});
-  ForEachCell(
-      {RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point& point,
-                                    RaiseKind, const Outcome& neutral, const Receivers&) {
-        const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
-        const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
-        const Outcome outcome = Call(c, variant);
-        EXPECT_TRUE(outcome.returned);
-        EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
-        EXPECT_EQ(platform_control::systemLog().size(), 1u);
-        ASSERT_EQ(host().raisedExceptions().size(), 1u);
-        EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
-        host().releaseRaisedExceptions();
-        EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
-        EXPECT_EQ(host().objects().overReleases(), 0u);
-        GiveBack(c, outcome);
-        GiveBackLostToAutorelease(point, live);
-      });
+  ForEachCell({RaiseKind::NSException}, [&](const Callable& c, const Variant& variant, const Point&,
+                                            RaiseKind, const Outcome& neutral, const Receivers&) {
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t exceptions = host().objects().liveCount(HostObject::Kind::Exception);
+    const Outcome outcome = Call(c, variant);
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_TRUE(SameResult(c.callable->signature.result, outcome, neutral));
+    EXPECT_EQ(platform_control::systemLog().size(), 1u);
+    ASSERT_EQ(host().raisedExceptions().size(), 1u);
+    EXPECT_EQ(host().raisedExceptions()[0]->references, 2);
+    host().releaseRaisedExceptions();
+    EXPECT_EQ(host().objects().liveCount(HostObject::Kind::Exception), exceptions + 1);
+    EXPECT_EQ(host().objects().overReleases(), 0u);
+    GiveBack(c, outcome);
+    platform_control::drainAutoreleasePool();
+    if (kBackend.countsObjects) {
+      EXPECT_EQ(platform_control::liveObjectCount(), live);
+    }
+  });
 }
 
 // Without "REALGetPropValueInt" no window function finds a window: each answers what
@@ -596,6 +646,7 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
   for (const WindowSetup& setup : Setups()) {
     for (const Variant& variant : kVariants) {
       for (const Callable& c : callables_) {
+        if (!Varies(variant, c)) continue;
         neutral[c.label + setup.name + variant.name] = Neutral(c, variant, setup);
       }
     }
@@ -605,13 +656,13 @@ TEST_P(FaultMatrix, WithoutPropertyReadEveryWindowFunctionAnswersAsWithoutAWindo
   for (const WindowSetup& setup : Setups()) {
     for (const Variant& variant : kVariants) {
       for (const Callable& c : callables_) {
-        if (c.callable->signature.arguments.empty() ||
+        if (!Varies(variant, c) || c.callable->signature.arguments.empty() ||
             c.callable->signature.arguments[0].type != ValueType::Window) {
           continue;
         }
         SCOPED_TRACE(c.label + " / " + setup.name + " / " + variant.name);
         ++windowFunctions;
-        Receivers receivers = Prepare(setup, true);
+        Receivers receivers = Prepare(setup, true, &variant);
         const NSWindowRef window = window_;
         const std::string before = platform_control::describeWindow(window);
         const Outcome outcome = Call(c, variant);
@@ -674,6 +725,193 @@ TEST_P(FaultMatrix, FolderItemEntryPointsWithheldGiveNoFileEitherWay) {
       ExpectBalanced(live, hostObjects);
     }
   }
+}
+
+// ---- the bridge's own steps and CocoaInit's messages --------------------------
+
+// One raise at a step of the bridge while it bridges an exception. The step's
+// raise is dropped and the bridge goes on with what it had: the call returns its
+// neutral result, nothing is lost, and the next call runs as if nothing happened.
+struct BridgeStep {
+  const char* selector;  // to any receiver: the exception, a log argument, the class
+  int nth;
+  const char* line;  // the log line, "" for none; NAME, REASON and INFO stand for the answers
+  bool hostException;
+};
+
+// The log step: the stand-in sends description to each %@ argument; the Cocoa log
+// formats through GNUstep, whose own sends are not the seam's, and its first seam
+// send is the format string's.
+#if defined(FAULT_MATRIX_COCOA)
+const BridgeStep kLogSteps[] = {{"stringWithUTF8String:", 1, "", true}};
+const std::optional<std::string> kBridgedInfo = std::nullopt;
+#else
+const BridgeStep kLogSteps[] = {
+    {"description", 1, "", true}, {"description", 2, "", true}, {"description", 3, "", true}};
+const std::optional<std::string> kBridgedInfo = "{key = value}";
+#endif
+const BridgeStep kBridgeSteps[] = {
+    {"name", 1, "A (null): (null), Info: (null)", true},
+    {"reason", 1, "A NAME: (null), Info: (null)", true},
+    {"userInfo", 1, "A NAME: REASON, Info: (null)", true},
+    {"respondsToSelector:", 1, "A NAME: REASON, Info: INFO", false},
+    {"NewNSExceptionQVR:", 1, "A NAME: REASON, Info: INFO", false},
+};
+
+std::string Filled(std::string line, const platform_control::RaiseSpec& spec) {
+  const std::pair<std::string, std::string> fields[] = {
+      {"NAME", spec.name}, {"REASON", spec.reason}, {"INFO", spec.userInfo.value_or("(null)")}};
+  for (const auto& [field, value] : fields) {
+    const size_t at = line.find(field);
+    if (at != std::string::npos) line.replace(at, field.size(), value);
+  }
+  return line;
+}
+
+TEST_P(FaultMatrix, ARaiseAtAStepOfTheBridgeIsDroppedAndTheBridgeGoesOn) {
+  std::vector<BridgeStep> steps(std::begin(kBridgeSteps), std::end(kBridgeSteps));
+  steps.insert(steps.begin() + 3, std::begin(kLogSteps), std::end(kLogSteps));
+  for (const BridgeStep& step : steps) {
+    SCOPED_TRACE(std::string("a raise at ") + step.selector + " #" + std::to_string(step.nth) +
+                 " while bridging");
+    LoadRoute();
+    const Callable* getter = nullptr;
+    for (const Callable& c : callables_) {
+      if (c.label == "IsResizableQVR get") getter = &c;
+    }
+    ASSERT_NE(getter, nullptr);
+    Prepare(Setups()[0], true);
+    ASSERT_EQ(Call(*getter, kVariants[0]).result.boolean, 1);  // CocoaInit has succeeded
+    Prepare(Setups()[0], true);
+    host().clearEvents();
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t hostObjects = host().objects().liveCount();
+
+    platform_control::RaiseSpec bridged;
+    bridged.name = "NSRangeException";
+    bridged.reason = "bridged";
+    bridged.userInfo = kBridgedInfo;
+    platform_control::raiseOnSend(window_, "styleMask", bridged);
+    platform_control::RaiseSpec atStep;
+    atStep.reason = std::string("at the bridge's ") + step.selector;
+    platform_control::raiseOnSend(nullptr, step.selector, atStep, step.nth);
+    const Outcome outcome = Call(*getter, kVariants[0]);
+
+    EXPECT_TRUE(platform_control::armedInjections().empty()) << "the raise did not fire";
+    EXPECT_TRUE(outcome.returned);
+    EXPECT_EQ(outcome.raised, nullptr);
+    EXPECT_EQ(outcome.result.boolean, 0);
+    const std::string line = Filled(step.line, bridged);
+    EXPECT_EQ(platform_control::systemLog(),
+              line.empty() ? std::vector<std::string>{} : std::vector<std::string>{line});
+    using Raised = std::vector<std::pair<std::string, int32_t>>;
+    Raised raised;
+    for (const hostsim::HostException* e : host().raisedExceptions())
+      raised.push_back({e->reason, e->references});
+    const Raised expected = step.hostException ? Raised{{"bridged", 1}} : Raised{};
+    EXPECT_EQ(raised, expected);
+    host().releaseRaisedExceptions();
+    ExpectBalanced(live, hostObjects);
+
+    // The program goes on: the next call answers as usual and reports nothing.
+    Prepare(Setups()[0], true);
+    EXPECT_EQ(Call(*getter, kVariants[0]).result.boolean, 1);
+    EXPECT_TRUE(platform_control::systemLog().empty());
+    EXPECT_TRUE(host().raisedExceptions().empty());
+  }
+}
+
+// CocoaInit's messages, each made to raise at its first send after a fresh load, in
+// every function that runs CocoaInit. Where CocoaInit runs at the head of the guard,
+// before its frame, the raise reaches the caller unbridged, as any exception
+// raised outside a guard does; where it runs inside the frame, in the window
+// lookup (the style-mask setters, which send setStyleMask:, and the transparency
+// functions), it is bridged.
+struct InitMessage {
+  const char* selector;  // to the NSException class
+  int nth;               // within the call
+};
+const InitMessage kInitMessages[] = {{"respondsToSelector:", 1},
+                                     {"GetInstancesDictionaryQVR", 1},
+                                     {"respondsToSelector:", 2},
+                                     {"PrepareNSExceptionQVR", 1}};
+const std::set<std::string> kTransparency = {"TransparencyQVR get", "TransparencyQVR set",
+                                             "SetTransparencyQVR get", "ClearTransparencyQVR get",
+                                             "MakeTransparentQVR get"};
+
+TEST_P(FaultMatrix, ARaiseInCocoaInitIsBridgedOnlyInsideTheFrame) {
+  LoadRoute();
+  const size_t count = callables_.size();
+  size_t bridged = 0;
+  size_t unbridged = 0;
+  size_t transparencyRun = 0;
+  for (size_t index = 0; index < count; ++index) {
+    LoadRoute();  // CocoaInit afresh
+    const Callable& c = callables_[index];
+    SCOPED_TRACE(c.label);
+    std::vector<Outcome> outcomes;
+    std::vector<std::string>
+        raisedReasons;  // of what reached the caller, read before the pool drains
+    std::vector<std::vector<std::string>> logs;
+    std::vector<size_t> hostExceptions;
+    for (const InitMessage& message : kInitMessages) {
+      Prepare(Setups()[0], true);
+      platform_control::RaiseSpec spec;
+      spec.reason = c.label + " at " + message.selector;
+      platform_control::raiseOnSend(nullptr, message.selector, spec, message.nth);
+      outcomes.push_back(Call(c, kVariants[0]));
+      raisedReasons.push_back(platform_control::exceptionReason(outcomes.back().raised));
+      const bool fired = platform_control::armedInjections().empty();
+      logs.push_back(platform_control::systemLog());
+      hostExceptions.push_back(host().raisedExceptions().size());
+      host().releaseRaisedExceptions();
+      GiveBack(c, outcomes.back());
+      if (!fired) break;  // the function runs no CocoaInit
+    }
+    if (outcomes.size() < std::size(kInitMessages)) {
+      // Runs no CocoaInit at all: then it sends nothing.
+      EXPECT_EQ(outcomes.size(), 1u) << "CocoaInit stopped half-way";
+      EXPECT_TRUE(outcomes[0].returned);
+      EXPECT_TRUE(platform_control::receiversOf("respondsToSelector:").empty());
+      continue;
+    }
+    Receivers receivers = Prepare(Setups()[0], true);
+    const Outcome plain = Call(c, kVariants[0]);
+    EXPECT_TRUE(plain.returned);
+    GiveBack(c, plain);
+    host().releaseRaisedExceptions();
+    std::vector<std::string> sent = platform_control::selectorsSent(receivers.find("window"));
+    const bool insideFrame = kTransparency.count(c.label) != 0 ||
+                             std::count(sent.begin(), sent.end(), "setStyleMask:") != 0;
+    (insideFrame ? bridged : unbridged) += 1;
+    transparencyRun += kTransparency.count(c.label);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+      SCOPED_TRACE(std::string("a raise at ") + kInitMessages[i].selector + " #" +
+                   std::to_string(kInitMessages[i].nth));
+      const std::string reason = c.label + " at " + kInitMessages[i].selector;
+      if (insideFrame) {
+        EXPECT_TRUE(outcomes[i].returned);
+        EXPECT_EQ(logs[i], std::vector<std::string>{
+                               "A NSInternalInconsistencyException: " + reason + ", Info: (null)"});
+        EXPECT_EQ(hostExceptions[i], 1u);
+      } else {
+        EXPECT_FALSE(outcomes[i].returned);
+        EXPECT_NE(outcomes[i].raised, nullptr);
+        EXPECT_EQ(raisedReasons[i], reason);
+        EXPECT_TRUE(logs[i].empty());
+        EXPECT_EQ(hostExceptions[i], 0u);
+      }
+    }
+    platform_control::drainAutoreleasePool();
+    EXPECT_EQ(host().objects().overReleases(), 0u);
+  }
+  // Both outcomes are had: every transparency function and the style-mask setters,
+  // and the other functions that send messages.
+  EXPECT_EQ(transparencyRun, kTransparency.size());
+  EXPECT_GT(bridged, kTransparency.size());
+  EXPECT_GT(unbridged, 30u);
+  RecordProperty("bridged", static_cast<int>(bridged));
+  RecordProperty("unbridged", static_cast<int>(unbridged));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, FaultMatrix,

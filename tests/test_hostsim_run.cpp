@@ -257,6 +257,22 @@ TEST_P(ScriptFormsTest, ExceptionsPrintBeforeTheStatementsOutput) {
             "A NSInternalInconsistencyException: injected, Info: (null)\n");
 }
 
+// A raise at the bridge's log step (the stand-in's log sends description to each
+// object it prints) is dropped there: no line, the host exception still follows,
+// the call ends normally and the script goes on.
+TEST_P(ScriptFormsTest, ARaiseAtTheLogStepWritesNoLineAndTheScriptGoesOn) {
+  Outcome outcome =
+      RunHostsim(RunArguments(GetParam()),
+                 "window w\n"
+                 "raise styleMask on w nsexception \"NSRangeException\" \"out of range\"\n"
+                 "raise description\n"
+                 "print w.IsResizableQVR\n"
+                 "print w.IsResizableQVR\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "exception: NSRangeException: out of range\nFalse\nTrue\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
 TEST_P(ScriptFormsTest, ForeignObjectAtTheTopFrameIsACrashWithExitThree) {
   Outcome outcome = RunHostsim(RunArguments(GetParam()),
                                "window w toolbar shown\nprint 1\nraise setVisible: foreign\n"

@@ -119,10 +119,25 @@ void* NSException_NewNSExceptionQVR(NSExceptionRef exception) {
   return [NSException NewNSExceptionQVR:(NSException*)Obj(exception)];
 }
 
-// The entry is formatted here once, kept for the process's own readers, and
-// handed to the real NSLog (stderr under GNUstep). The text is released here, not
-// autoreleased: the bridge logs from outside any frame of its own, and the log
-// line needs no pool.
+namespace {
+
+// Keeps the entry for the process's own readers and hands it to the real NSLog
+// (stderr under GNUstep); no string of its own alive across NSLog.
+void WriteLogEntry(void* context) {
+  NSString* text = *static_cast<NSString**>(context);
+  {
+    std::string entry = Utf8(text);
+    while (!entry.empty() && entry.back() == '\n') entry.pop_back();
+    RecordLog(entry);
+  }
+  NSLog(@"%@", text);
+}
+
+}  // namespace
+
+// The entry is formatted here once. The text is released here, not autoreleased:
+// the line needs no pool. It is held across NSLog in a frame of its own, so that
+// it is released when NSLog raises too, and the same object raised on.
 void PlatformLog(const char* format, ...) {
   EnsurePool();
   va_list arguments;
@@ -130,13 +145,10 @@ void PlatformLog(const char* format, ...) {
   NSString* text = [[NSString alloc] initWithFormat:[NSString stringWithUTF8String:format]
                                           arguments:arguments];
   va_end(arguments);
-  {
-    std::string entry = Utf8(text);
-    while (!entry.empty() && entry.back() == '\n') entry.pop_back();
-    RecordLog(entry);
-  }  // no string alive across NSLog
-  NSLog(@"%@", text);
+  NSObjectRef raised = nullptr;
+  const PlatformBOOL failed = PlatformExceptionTry(WriteLogEntry, &text, &raised);
   [text release];
+  if (failed) PlatformExceptionThrow(raised);
 }
 
 NSStringRef NSString_empty(void) { return Ref(@""); }

@@ -47,12 +47,17 @@ std::string formatOne(const std::string& spec, T value) {
   return text;
 }
 
-// One conversion whose spec (flags, width, precision, length) is already read.
+// One conversion whose spec (flags, width, precision, length) is already read. An
+// object is sent description first; when that send is to raise, the object to
+// raise goes to *raised and the conversion gives nothing.
 std::string formatConversion(const std::string& spec, const std::string& length, char conversion,
-                             va_list& args) {
+                             va_list& args, NSObjectRef* raised) {
   switch (conversion) {
-    case '@':
-      return formatObjectForLog(va_arg(args, PlatformObject*));
+    case '@': {
+      PlatformObject* object = va_arg(args, PlatformObject*);
+      *raised = receiveUnlogged(object, "description");
+      return *raised != nullptr ? std::string() : formatObjectForLog(object);
+    }
     case 'd':
     case 'i':
       if (length == "ll" || length == "q" || length == "j")
@@ -95,7 +100,8 @@ std::string formatConversion(const std::string& spec, const std::string& length,
   }
 }
 
-std::string formatLog(const char* format, va_list& args) {
+// The entry, up to the first description send that is to raise (*raised).
+std::string formatLog(const char* format, va_list& args, NSObjectRef* raised) {
   std::string out;
   for (const char* p = format; *p != '\0'; ++p) {
     if (*p != '%') {
@@ -124,7 +130,8 @@ std::string formatLog(const char* format, va_list& args) {
     std::string length;
     while (*p != '\0' && std::string("hlLqzjt").find(*p) != std::string::npos) length += *p++;
     if (*p == '\0') break;
-    out += formatConversion(spec + length + *p, length, *p, args);
+    out += formatConversion(spec + length + *p, length, *p, args, raised);
+    if (*raised != nullptr) break;
   }
   return out;
 }
@@ -267,14 +274,22 @@ void* NSException_NewNSExceptionQVR(NSExceptionRef exception) {
   return sendAddedClassMethod("NewNSExceptionQVR:", exception, exception);
 }
 
+// A description send that raises leaves no entry; the raise comes once the
+// entry's text is gone.
 void PlatformLog(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string entry = format ? formatLog(format, args) : "";
-  va_end(args);
-  if (!entry.empty() && entry.back() == '\n') entry.pop_back();
-  gSystemLog.push_back(entry);
-  if (gSystemLogEcho) std::fprintf(stderr, "%s\n", entry.c_str());
+  NSObjectRef raised = nullptr;
+  {
+    va_list args;
+    va_start(args, format);
+    std::string entry = format ? formatLog(format, args, &raised) : "";
+    va_end(args);
+    if (raised == nullptr) {
+      if (!entry.empty() && entry.back() == '\n') entry.pop_back();
+      gSystemLog.push_back(entry);
+      if (gSystemLogEcho) std::fprintf(stderr, "%s\n", entry.c_str());
+    }
+  }
+  if (raised != nullptr) PlatformExceptionThrow(raised);
 }
 
 NSStringRef NSString_empty(void) {

@@ -206,6 +206,12 @@ NSObjectRef receive(PlatformObject* receiver, const char* selector) {
   return dueInjection(receiver, selector);
 }
 
+NSObjectRef receiveUnlogged(PlatformObject* receiver, const char* selector) {
+  if (receiver == nullptr) return nullptr;
+  if (gMessageLogging) gSends.push_back({selector, receiver});
+  return dueInjection(receiver, selector);
+}
+
 [[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector) {
   // The exception is made, and its text destroyed, before the raise.
   PlatformExceptionThrow(unrecognisedSelectorException(receiver, selector));

@@ -144,6 +144,10 @@ bool messageLogging();
 // is gone: a raise runs no destructor. Without arguments, the log has none.
 NSObjectRef receive(PlatformObject* receiver, const char* selector, const std::string& arguments);
 NSObjectRef receive(PlatformObject* receiver, const char* selector);
+// A send the stand-in makes on its own behalf (NSLog's description to its
+// arguments): in the record of sends and a point where an injection may fire,
+// but kept out of the receiver's message log.
+NSObjectRef receiveUnlogged(PlatformObject* receiver, const char* selector);
 
 // Text of values as they appear in message logs.
 std::string formatBool(PlatformBOOL value);
