@@ -1,6 +1,8 @@
 // hostsim run: load a plugin as a host of a given version and run a host script
 // against it.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +106,38 @@ bool ReadScript(const std::string& path, std::string* text, std::string* error) 
   return cause == 0 && nul == std::string::npos;
 }
 
+// The first bytes of a regular file, up to 4 KiB; "" for anything else (opened
+// without blocking, so a FIFO is never waited on).
+std::string FileStart(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct stat info;
+  char buffer[4096];
+  ssize_t got =
+      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? read(fd, buffer, sizeof buffer) : 0;
+  close(fd);
+  return std::string(buffer, got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+bool IsElf(const std::string& start) {
+  return start.compare(0, 4,
+                       "\x7f"
+                       "ELF") == 0;
+}
+
+// The message for a plugin and a script given the other way round: the script
+// is an ELF file, or the plugin a text file (no NUL byte in its first bytes).
+std::string SwappedArguments(const std::string& plugin, const std::string& script) {
+  const char kOrder[] =
+      ": the plugin comes before the script (hostsim run [OPTION]... PLUGIN SCRIPT)";
+  if (script != "-" && IsElf(FileStart(script)))
+    return script + " is an ELF file, not a script" + kOrder;
+  std::string start = FileStart(plugin);
+  if (!start.empty() && !IsElf(start) && start.find('\0') == std::string::npos)
+    return plugin + " is a text file, not a plugin" + kOrder;
+  return "";
+}
+
 std::string DirectoryOf(const std::string& path) {
   if (path == "-") return ".";
   size_t slash = path.rfind('/');
@@ -138,6 +172,8 @@ int RunCommand(int argc, char** argv) {
                 "' (see hostsim run --help)");
   }
   if (positional.size() != 2) return Fail("needs PLUGIN and SCRIPT (see hostsim run --help)");
+  if (std::string swapped = SwappedArguments(positional[0], positional[1]); !swapped.empty())
+    return Fail(swapped);
   std::string script;
   if (std::string error; !ReadScript(positional[1], &script, &error)) return Fail(error);
 

@@ -1,8 +1,41 @@
 #!/usr/bin/env bash
 # Configures and builds the project for i386 into build/ (or $BUILD_DIR).
+#
+#   scripts/build.sh [--verbose] [--] [CMAKE-ARGUMENT...]
+#
+# Quiet by default: one summary line, cmake's and the compiler's output in
+# build.log of the build folder; on failure the error lines and the log's last
+# lines. --verbose shows the build as it goes. Everything after the options (or
+# after --) goes to cmake's configure step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
-cmake --build "$build" -j"$jobs"
+
+verbose=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --verbose) verbose=1; shift ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+
+if [ "$verbose" -eq 1 ]; then
+  cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake --build "$build" -j"$jobs"
+  exit 0
+fi
+
+mkdir -p "$build"
+log=$build/build.log
+start=$SECONDS
+if ! { cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" &&
+  cmake --build "$build" -j"$jobs"; } >"$log" 2>&1; then
+  echo "build: failed after $((SECONDS - start)) s; the errors and the last lines of $log:" >&2
+  grep -E -A2 'error:|CMake Error|undefined reference|ld returned' "$log" | grep -v '^g\?make' | head -n 40 >&2 || true
+  echo "..." >&2
+  tail -n 15 "$log" >&2
+  exit 1
+fi
+echo "build: ok in $((SECONDS - start)) s, log $log"

@@ -15,30 +15,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 "$here/scripts/gnustep-root.sh" "$root" >/dev/null
 
-mounted=()
-cleanup() {
-    local i
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount -l "${mounted[$i]}" 2>/dev/null || true
-    done
-}
-trap cleanup EXIT
-
-mount_in_root() {  # mount_in_root SOURCE TARGET [proc]
-    mkdir -p "$root/$2"
-    if mountpoint -q "$root/$2"; then umount -l "$root/$2"; fi
-    if [ "${3:-}" = proc ]; then
-        mount -t proc proc "$root/$2"
-    else
-        mount --bind "$1" "$root/$2"
-    fi
-    mounted+=("$root/$2")
-}
-
-mount_in_root proc proc proc
-mount_in_root /dev dev
-mount_in_root /dev/pts dev/pts
-mount_in_root "$here" src
+root_tag=gnustep-build
+. "$here/scripts/debian-root.sh"
+trap 'root_unmount "$root"' EXIT
+root_unmount "$root"  # whatever an interrupted run left mounted
+root_mount "$root"
+mkdir -p "$root/src"
+mount --bind "$here" "$root/src"
 
 in_root() {
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \

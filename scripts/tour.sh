@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
 # The main job: set up, build, load the plugin into the host simulator as a host
 # would, show what it registers, and run the example tour.
+#
+#   scripts/tour.sh [--verbose]     (--verbose: set-up's and build's whole output)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
-hostsim=$root/build/host/hostsim
-plugin=$root/build/plugin/WindowPlugin.so
-echo "== A 2013.04 host loads the plugin =="
+case "${1:-}" in
+  --verbose | "") ;;
+  *) echo "usage: scripts/tour.sh [--verbose]" >&2; exit 2 ;;
+esac
+
+cat <<'EOF'
+The window plugin gives programs built with the Xojo host the macOS window
+features the host lacks, and turns AppKit failures into host exceptions. Here it
+is built for i386 against the project's stand-in of AppKit. This tour shows:
+  1. the plugin loaded by a simulated host of two versions, and what it
+     registers with each: two modules of extension methods with a 2013.04 host,
+     a class extension of Window and five global methods with a host that
+     reports no version;
+  2. a script of window calls (examples/tour.hs), each statement followed by
+     what it prints and the AppKit messages it caused;
+  3. one AppKit failure (an NSException raised by styleMask) turned into a host
+     exception.
+
+EOF
+bash "$root/scripts/setup.sh" "$@"
+bash "$root/scripts/build.sh" "$@"
+build=${BUILD_DIR:-$root/build}
+hostsim=$build/host/hostsim
+plugin=$build/plugin/WindowPlugin.so
+echo
+echo "== 1. A 2013.04 host loads the plugin =="
 "$hostsim" inspect --host-version 2013.04 "$plugin"
 echo
-echo "== A host without a version loads the plugin =="
+echo "== 1. A host without a version loads the plugin =="
 "$hostsim" inspect --host-version none "$plugin"
 if [ -f "$root/examples/tour.hs" ]; then
   echo
-  echo "== The tour =="
+  echo "== 2. and 3. The tour: window calls, their AppKit messages, an AppKit failure =="
   "$hostsim" run --transcript --host-version 2013.04 "$plugin" "$root/examples/tour.hs"
 fi

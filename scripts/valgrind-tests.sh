@@ -4,12 +4,13 @@
 # definitely lost block fails the run. hostsim processes that a test starts are
 # checked as well.
 #
-#   scripts/valgrind-tests.sh [build-dir]
+#   scripts/valgrind-tests.sh [build-dir [program...]]   (default: all of them)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 programs=(test_host_inspect test_hostsim_run test_window_features test_folder_items
           test_fault_matrix test_regressions)
+[ $# -gt 1 ] && programs=("${@:2}")
 
 valgrind_args=(--tool=memcheck --error-exitcode=1 --errors-for-leak-kinds=definite
                --leak-check=full --num-callers=30 -q

@@ -52,6 +52,7 @@ class BadInputFixture : public testing::Test {
     Write("ok.hs", "print 1\n");
     Write("empty.so", "");
     Write("text.so", "not a library\n");
+    Write("junk.so", std::string("\x01\0junk", 6));
     Write("nul.hs", std::string("print 1\nprint 2\0 and more\n", 25));
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -111,7 +112,20 @@ const BadInputCase kBadInputCases[] = {
     {"PluginIsFifo", "run DIR/fifo DIR/ok.hs", 2, {"DIR/fifo", "FIFO", "not a regular file"}},
     {"PluginIsDirectory", "run DIR/dir DIR/ok.hs", 2, {"DIR/dir", "directory"}},
     {"PluginIsEmpty", "run DIR/empty.so DIR/ok.hs", 2, {"DIR/empty.so is empty"}},
-    {"PluginIsNoLibrary", "run DIR/text.so DIR/ok.hs", 2, {"cannot load DIR/text.so", "too short"}},
+    {"PluginIsNoLibrary", "run DIR/junk.so DIR/ok.hs", 2, {"cannot load DIR/junk.so", "too short"}},
+    // The plugin and the script the other way round.
+    {"ArgumentsSwapped",
+     "run DIR/ok.hs PLUGIN",
+     2,
+     {"PLUGIN is an ELF file, not a script", "the plugin comes before the script"}},
+    {"PluginIsText",
+     "run DIR/text.so DIR/ok.hs",
+     2,
+     {"DIR/text.so is a text file, not a plugin", "the plugin comes before the script"}},
+    {"SwappedWithOptions",
+     "run --host-version 2012.5 --transcript DIR/ok.hs PLUGIN",
+     2,
+     {"PLUGIN is an ELF file", "the plugin comes before the script"}},
     {"InspectedPluginIsFifo", "inspect DIR/fifo", 2, {"hostsim inspect", "DIR/fifo", "FIFO"}},
     {"InspectedPluginIsDevZero", "inspect /dev/zero", 2, {"/dev/zero", "character device"}},
     {"ScriptIsDirectory", "run PLUGIN DIR/dir", 2, {"DIR/dir", "directory"}},
