@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "child_exit.h"
 #include "plugin/entry.h"
 #include "plugin/legacy.h"
 #include "plugin/module_rewrite.h"
@@ -140,7 +141,7 @@ void InChild(const std::function<void()>& body) {
     body();
     fflush(stdout);
     fflush(stderr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+    testing_plugin::ChildExit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -1061,7 +1062,9 @@ TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
       ExpectOneLossAtMost(host, GetParam().classRoute);
       ExpectEveryHeldBlockHandedOn(host, std::isnan(GetParam().version.value_or(0.0)));
       fflush(stdout);
-      _exit(::testing::Test::HasFailure() ? 1 : gAllocCalls < call ? kNoSuchAllocation : 0);
+      testing_plugin::ChildExit(::testing::Test::HasFailure() ? 1
+                                : gAllocCalls < call          ? kNoSuchAllocation
+                                                              : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
