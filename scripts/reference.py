@@ -307,6 +307,8 @@ def write_entry(out, sim, spec, name, entry):
     out.append("In a host program: %s; in hostsim, with the answers:" % "; ".join("`%s`" % l for l in example))
     out += block(lines, outputs)
     for picture in described.get("pictures", []):
+        if not os.path.isfile(os.path.join(spec["docs"], picture["file"])):
+            raise Failure("%s: the picture %s is not in %s" % (name, picture["file"], spec["docs"]))
         out.append("![%s](%s)" % (picture["text"], picture["file"]))
     out.append("")
 
@@ -420,6 +422,7 @@ def anchor(title):
 def generate(hostsim, plugin, descriptions):
     with open(descriptions, "rb") as f:
         spec = tomllib.load(f)
+    spec["docs"] = os.path.dirname(os.path.dirname(os.path.abspath(descriptions)))  # pictures are beside
     with tempfile.TemporaryDirectory(prefix="reference-") as workdir:
         sim = Hostsim(hostsim, plugin, workdir)
         entries, modules = load_registrations(sim)
@@ -468,6 +471,8 @@ def generate(hostsim, plugin, descriptions):
         out.append("")
         for group in spec["group"]:
             out += ["## %s" % group["title"], ""] + paragraphs(group["text"]) + [""]
+            if "gnustep" in group:
+                out += ["On GNUstep: " + group["gnustep"], ""]
             for name in ([group["title"]] if group.get("table") else group["entries"]):
                 out += sections[name]
     return "\n".join(out).rstrip("\n") + "\n"
