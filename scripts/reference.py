@@ -306,11 +306,13 @@ def write_entry(out, sim, spec, name, entry):
     example = described.get("example_setup", []) + [c[2] for c in calls]
     out.append("In a host program: %s; in hostsim, with the answers:" % "; ".join("`%s`" % l for l in example))
     out += block(lines, outputs)
+    sends = any(messages for _, messages in first)
     for picture in described.get("pictures", []):
         if not os.path.isfile(os.path.join(spec["docs"], picture["file"])):
             raise Failure("%s: the picture %s is not in %s" % (name, picture["file"], spec["docs"]))
         out.append("![%s](%s)" % (picture["text"], picture["file"]))
     out.append("")
+    return entry["class"]["hasSetter"] and sends
 
 
 def write_fixed_table(out, sim, spec, group, entries):
@@ -342,6 +344,20 @@ def write_fixed_table(out, sim, spec, group, entries):
     out.append("In a host program: `%s.WindowDoesNotCycleQVR = True`; in hostsim, with the answers:" % window)
     out += block(lines, outputs)
     out.append("")
+    return False
+
+
+NUMBER_WORDS = ["No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
+                "Eleven", "Twelve"]
+
+
+def group_text(group, sending):
+    """The group's text with "{sending properties are}" written as the number of its
+    properties that send messages ("Four properties are", "One property is")."""
+    count = sum(1 for name in group["entries"] if sending.get(name))
+    said = "%s %s" % (NUMBER_WORDS[count] if count < len(NUMBER_WORDS) else count,
+                      "property is" if count == 1 else "properties are")
+    return group["text"].replace("{sending properties are}", said)
 
 
 # ---- Routes ----
@@ -445,8 +461,9 @@ def generate(hostsim, plugin, descriptions):
                     else:
                         job = pool.submit(write_entry, part, worker, spec, name, entries[name])
                     jobs[name] = (job, part)
+            sending = {}  # the entries that are properties sending messages
             for name, (job, part) in jobs.items():
-                job.result()
+                sending[name] = job.result()
                 sections[name] = part
         intro = spec["intro"]
         out = ["# Reference for host programmers", ""] + paragraphs(intro["text"]) + [""]
@@ -470,7 +487,7 @@ def generate(hostsim, plugin, descriptions):
                                            ", ".join("[%s](#%s)" % (n, n.lower()) for n in group["entries"])))
         out.append("")
         for group in spec["group"]:
-            out += ["## %s" % group["title"], ""] + paragraphs(group["text"]) + [""]
+            out += ["## %s" % group["title"], ""] + paragraphs(group_text(group, sending)) + [""]
             if "gnustep" in group:
                 out += ["On GNUstep: " + group["gnustep"], ""]
             for name in ([group["title"]] if group.get("table") else group["entries"]):
