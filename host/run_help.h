@@ -1,7 +1,8 @@
 // Written by scripts/help_text.py from docs/script-language.md; do not edit.
 #pragma once
 
-inline constexpr char kRunHelp[] = R"help(  usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]
+inline constexpr char kRunHelp[] =
+    R"help(  usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]
                      PLUGIN SCRIPT
 
 Loads PLUGIN as a host does and runs SCRIPT ('-' for standard input), one

@@ -41,7 +41,7 @@ def header(text):
     if ')help"' in text:
         raise SystemExit("help_text: the page holds the raw string's end )help\"")
     return ("// Written by scripts/help_text.py from docs/script-language.md; do not edit.\n"
-            "#pragma once\n\ninline constexpr char kRunHelp[] = R\"help(%s)help\";\n" % text)
+            "#pragma once\n\ninline constexpr char kRunHelp[] =\n    R\"help(%s)help\";\n" % text)
 
 
 def main(argv):
