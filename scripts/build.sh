@@ -34,7 +34,7 @@ start=$SECONDS
 if [ -f "$build/CMakeCache.txt" ]; then
   echo "build: building with $jobs jobs (seconds when little changed), log $log"
 else
-  echo "build: building with $jobs jobs, a fresh build: about 2 to 3 minutes with 8 jobs, log $log"
+  echo "build: building with $jobs jobs, a fresh build: about 1½ minutes with 8 jobs, log $log"
 fi
 if ! { cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" &&
   cmake --build "$build" -j"$jobs"; } >"$log" 2>&1; then

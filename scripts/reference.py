@@ -332,10 +332,12 @@ def write_fixed_table(out, sim, spec, group, entries):
     lines += ["print " + ", ".join("%s.%s" % (NOHANDLE, n) for n in chunk) for chunk in chunks]
     outputs, err = sim.answers(lines)
     check_log(group["title"], outputs, err)
-    prints = [o for line, o in zip(lines, outputs) if line.startswith("print ")]
-    sent = outputs[len(names) + len(chunks) + 1]
-    if any(o != [" ".join(["False"] * len(o[0].split()))] for o in prints) or sent != ["%s: no messages" % window]:
-        raise Failure("a fixed attribute reads other than False or sends a message: %r %r" % (prints, sent))
+    read = [v for line, o in zip(lines, outputs) if line.startswith("print ") for v in " ".join(o).split()]
+    sent = outputs[1 + len(names) + len(chunks)]
+    wrong = sorted({n for n, v in zip(names + names, read) if v != "False"})
+    if wrong or len(read) != 2 * len(names) or sent != ["%s: no messages" % window]:
+        raise Failure("fixed attributes that read other than False: %s; their messages: %s" %
+                      (", ".join(wrong) or "none", " | ".join(sent)))
     out += ["| Property | Declaration, flags | What it is |", "|---|---|---|"]
     for name in names:
         entry = entries[name]
