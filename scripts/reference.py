@@ -565,7 +565,7 @@ def main(argv):
                              "       reference.py --sections REFERENCE\n")
             return 2
         text = generate(argv[1], argv[2], argv[3])
-    except (Failure, subprocess.CalledProcessError, KeyError) as error:
+    except (Failure, subprocess.CalledProcessError, KeyError, OSError) as error:
         sys.stderr.write("reference: %s\n" % error)
         return 1
     with open(argv[4], "w") as f:
