@@ -84,9 +84,13 @@ class Hostsim:
 
 
 def block(lines, outputs):
-    """The example block: each statement with its answers."""
+    """The example block: each statement with its answers. An answer that holds
+    the separators would not read back as it was printed, and is refused."""
     text = ["```hostsim"]
     for line, printed in zip(lines, outputs):
+        if any(" | " in p or ANSWER.strip() in p for p in printed) or ANSWER.strip() in line:
+            raise Failure("%r prints %r, which holds ' | ' or '# →': the example could not be checked" %
+                          (line, printed))
         text.append(line + (ANSWER + " | ".join(printed) if printed else ""))
     return text + ["```"]
 
