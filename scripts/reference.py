@@ -384,7 +384,8 @@ def write_routes(out, sim, spec):
     rows = [("below %s" % bounds[0], ["-1", below(bounds[0])])]
     rows += [("%s up to %s" % (a, b), [a, below(b)]) for a, b in zip(bounds, bounds[1:])]
     rows += [("%s and above" % bounds[-1], [bounds[-1], "9999"])]
-    rows += [("`none`: %s" % spec["routes"]["none"], ["none"]), ("`nan`: %s" % spec["routes"]["nan"], ["nan"])]
+    # A host without a version reads as one of version 0: the two are asked alike.
+    rows += [("`none`: %s" % spec["routes"]["none"], ["none", "0"]), ("`nan`: %s" % spec["routes"]["nan"], ["nan"])]
     out += ["| Host version | Route | Record version |", "|---|---|---|"]
     for text, versions in rows:
         answers = {route_of(sim.inspect(v)) for v in versions}
