@@ -17,16 +17,18 @@
 # rewritten from p00 to pNN, the length kept, the times of the files kept), its
 # fault applied, an incremental build, and its check, which must fail with the
 # row's words. PLANTED_WORKERS rows (default 4) run side by side, each build
-# with PLANTED_JOBS jobs (default 2). The logs of a failed row stay in
+# with PLANTED_JOBS jobs (default: JOBS, as for build.sh, but at most 8 unless
+# JOBS says so, shared among the rows: 2 each). The logs of the rows stay in
 # build-planted/logs/ROW.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 table=$root/tests/planted-faults.txt
 dir=${PLANTED_DIR:-$root/build-planted}
+. "$root/scripts/jobs.sh"
+[ -n "${JOBS:-}${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || [ "$jobs" -le 8 ] || jobs=8
+base_jobs=$jobs
 workers=${PLANTED_WORKERS:-4}
-jobs=${PLANTED_JOBS:-2}
-base_jobs=$((workers * jobs))
-[ "$base_jobs" -le 8 ] || base_jobs=8
+jobs=${PLANTED_JOBS:-$((base_jobs / workers > 0 ? base_jobs / workers : 1))}
 
 say() { echo "planted-faults: $*"; }
 fail() {

@@ -596,6 +596,18 @@ TEST(StartupLayout, LegacyClassKeepsItsPlainWordsAndClearsTheTwoAt64) {
   });
 }
 
+// A host that hands over no resolver: start-up asks nothing and finds no entry
+// point, so it registers nothing, and it does not crash; the record version is
+// that of a host that reports no version.
+TEST(StartupLayout, ANullResolverIsAskedNothing) {
+  InChild([] {
+    rbversion_rbversion = 0.0;  // as the plugin is loaded
+    REALPluginMain(nullptr);
+    EXPECT_EQ(rbversion_rbversion, 0.0);
+    EXPECT_EQ(CurrentREALControlVersion, RecordVersionFor(0.0));
+  });
+}
+
 // ---- Start-up end to end: the host calls in order --------------------------
 
 struct StartupCase {
