@@ -90,7 +90,8 @@ std::string TruncatedElf(int fd) {
   ElfW(Ehdr) header;
   ssize_t got = pread(fd, &header, sizeof header, 0);
   if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "";
-  if (got < EI_CLASS + 1 || header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
+  if (got < EI_CLASS + 1 ||
+      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
     return "";
   auto bytes = [](uint64_t n) { return std::to_string(n) + " bytes"; };
   if (static_cast<size_t>(got) < sizeof header)

@@ -195,7 +195,7 @@ int InspectCommand(int argc, char** argv) {
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option " + hostsim::Excerpt(arg));
     } else if (!plugin.empty()) {
-      return UsageError("more than one plugin given: " + hostsim::Excerpt(arg));
+      return UsageError("more than one plugin given: '" + arg + "'");
     } else {
       plugin = arg;
     }

@@ -198,8 +198,7 @@ int RunCommand(int argc, char** argv) {
     }
   }
   if (positional.size() > 2) {
-    return UsageError("more than a plugin and a script given: " +
-                      hostsim::Excerpt(positional[2]));
+    return UsageError("more than a plugin and a script given: '" + positional[2] + "'");
   }
   if (positional.size() != 2) return UsageError("needs PLUGIN and SCRIPT");
   if (std::string swapped = SwappedArguments(positional[0], positional[1]); !swapped.empty())

@@ -280,8 +280,10 @@ class ScriptRunner::Interpreter {
 
   void execute(const script::RaiseStatement& statement) {
     if (const char* nearest = NearestSentSelector(statement.selector)) {
-      Fail("raise " + Excerpt(statement.selector) + ": no message of that selector is ever sent "
-           "(the nearest sent is '" + nearest + "')");
+      Fail("raise " + Excerpt(statement.selector) +
+           ": no message of that selector is ever sent "
+           "(the nearest sent is '" +
+           nearest + "')");
     }
     NSObjectRef target = nullptr;
     if (statement.window) {

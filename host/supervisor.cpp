@@ -71,9 +71,9 @@ int Report(const Supervision& supervision, const Notes& notes, int status, bool 
     return kTimeoutStatus;
   }
   if (WIFSIGNALED(status)) {
-    std::string in = !where.empty()   ? where
-                     : notes.ended    ? "the end of the process"
-                                      : "hostsim, outside plugin code";
+    std::string in = !where.empty() ? where
+                     : notes.ended  ? "the end of the process"
+                                    : "hostsim, outside plugin code";
     std::fprintf(stderr, "crash: %s in %s\n", SignalName(WTERMSIG(status)).c_str(), in.c_str());
     return kCrashStatus;
   }
@@ -113,8 +113,7 @@ bool WaitForChild(pid_t child, double seconds, const sigset_t& childSignal, int*
     double left = static_cast<double>(deadline.tv_sec - now.tv_sec) +
                   static_cast<double>(deadline.tv_nsec - now.tv_nsec) / 1e9;
     if (left <= 0) return false;
-    timespec wait{static_cast<time_t>(left),
-                  static_cast<long>((left - std::floor(left)) * 1e9)};
+    timespec wait{static_cast<time_t>(left), static_cast<long>((left - std::floor(left)) * 1e9)};
     sigtimedwait(&childSignal, nullptr, &wait);
   }
 }
@@ -139,8 +138,8 @@ void EndProcess(int status) {
 }
 
 int Supervise(const Supervision& supervision, const std::function<int()>& body) {
-  void* page = mmap(nullptr, sizeof(Notes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                    -1, 0);
+  void* page =
+      mmap(nullptr, sizeof(Notes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) {
     std::fprintf(stderr, "hostsim %s: cannot start the plugin's process: %s\n",
                  supervision.command.c_str(), std::strerror(errno));

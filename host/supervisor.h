@@ -32,9 +32,9 @@ void NoteScriptLine(int line);
 [[noreturn]] void EndProcess(int status);
 
 struct Supervision {
-  std::string command;           // "run" or "inspect", for messages
-  std::string script;            // the script's name as messages give it, or "" for none
-  double timeoutSeconds = 0;     // 0: no timeout
+  std::string command;        // "run" or "inspect", for messages
+  std::string script;         // the script's name as messages give it, or "" for none
+  double timeoutSeconds = 0;  // 0: no timeout
 };
 
 // Runs body in a child process and answers the status the command exits with: the
