@@ -177,7 +177,8 @@ class ScriptRunner::Interpreter {
 
   // Each line in turn, as editors write them: after a byte-order mark, if any, and
   // ended by LF, CR or CRLF. What a statement prints is flushed when it ends (the
-  // transcript's echo before it runs), so that it stays whatever ends the process.
+  // transcript flushes its echo before the statement runs), so that it stays
+  // whatever ends the process.
   int runLines(const std::string& script, const ScriptRunner::LineHook& hook) {
     size_t start = script.compare(0, 3, script::kByteOrderMark) == 0 ? 3 : 0;
     for (int line = 1; start <= script.size(); ++line) {
@@ -185,10 +186,7 @@ class ScriptRunner::Interpreter {
       size_t end = script::LineEnd(script, start, &next);
       std::string text = script.substr(start, end - start);
       start = next;
-      if (hook) {
-        hook(text);
-        std::fflush(out_);
-      }
+      if (hook) hook(text);
       line_ = line;
       NoteScriptLine(line);
       try {

@@ -247,12 +247,14 @@ TEST_P(BadInputTest, EndsWithItsStatusAndSaysWhy) {
   for (std::string word : c.words) {
     if (word.rfind("SCRIPT", 0) == 0) word = path + word.substr(6);
     size_t found = outcome.err.find(word, at);
-    ASSERT_NE(found, std::string::npos) << "'" << word << "' not in order in: " << outcome.err;
+    ASSERT_NE(found, std::string::npos)
+        << "'" << word << "' not in order in: " << outcome.err.substr(0, 400);
     at = found + word.size();
   }
   for (std::string word : c.absent) {
     if (word.rfind("SCRIPT", 0) == 0) word = path + word.substr(6);
-    EXPECT_EQ(outcome.err.find(word), std::string::npos) << "'" << word << "' in: " << outcome.err;
+    EXPECT_EQ(outcome.err.find(word), std::string::npos)
+        << "'" << word << "' in: " << outcome.err.substr(0, 400);
   }
   std::istringstream lines(outcome.err);
   for (std::string line; std::getline(lines, line);) {
