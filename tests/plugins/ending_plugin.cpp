@@ -11,8 +11,8 @@
 namespace {
 
 volatile int* gNowhere = nullptr;
-volatile int gForever = 1;      // read on every turn: the loop is never dropped
-volatile int gDepthLimit = 0;   // no limit, though the compiler cannot know it
+volatile int gForever = 1;     // read on every turn: the loop is never dropped
+volatile int gDepthLimit = 0;  // no limit, though the compiler cannot know it
 
 [[maybe_unused]] void Crash() { *gNowhere = 1; }
 
