@@ -46,10 +46,6 @@ struct ScriptWindow {
 const char* gMethodInCall = nullptr;
 FILE* gCrashOut = nullptr;
 
-// Sent by the stand-in's log step, not by the seam: the log formats each object
-// it prints with its description.
-const char* const kLogStepSelectors[] = {"description"};
-
 // Edits (insertions, deletions, substitutions) from a to b, letters compared
 // without case.
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -69,18 +65,17 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-// A raise can fire only on a message that is sent: the seam's, and the log step's.
-// Null for a selector that is one; else the nearest that is.
-const char* NearestSentSelector(const std::string& selector) {
-  std::vector<const char*> sent;
+// A raise can fire only on a message that is sent: the seam's, and the backend's
+// log step's. "" for a selector that is one; else the nearest that is.
+std::string NearestSentSelector(const std::string& selector) {
+  std::vector<std::string> sent = platform_control::logStepSelectors();
   for (const PlatformSeamMessage& message : kPlatformSeamMessages) sent.push_back(message.selector);
-  for (const char* selector : kLogStepSelectors) sent.push_back(selector);
-  const char* nearest = nullptr;
+  std::string nearest;
   size_t best = 0;
-  for (const char* candidate : sent) {
-    if (selector == candidate) return nullptr;
+  for (const std::string& candidate : sent) {
+    if (selector == candidate) return "";
     size_t distance = EditDistance(selector, candidate);
-    if (nearest == nullptr || distance < best) {
+    if (nearest.empty() || distance < best) {
       nearest = candidate;
       best = distance;
     }
@@ -277,7 +272,7 @@ class ScriptRunner::Interpreter {
   }
 
   void execute(const script::RaiseStatement& statement) {
-    if (const char* nearest = NearestSentSelector(statement.selector)) {
+    if (std::string nearest = NearestSentSelector(statement.selector); !nearest.empty()) {
       Fail("raise " + Excerpt(statement.selector) +
            ": no message of that selector is ever sent "
            "(the nearest sent is '" +
