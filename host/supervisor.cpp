@@ -57,6 +57,13 @@ std::string Entry(const Notes& notes) {
   return std::string(notes.entry, strnlen(notes.entry, sizeof notes.entry));
 }
 
+// Signals that come from outside rather than from a fault (a pipe closed under
+// the output, the terminal, a kill): the command ends by the same signal, silently,
+// as a program in a pipeline does.
+bool FromOutside(int signal) {
+  return signal == SIGPIPE || signal == SIGINT || signal == SIGHUP || signal == SIGTERM;
+}
+
 // The report of a child that did not end by its own choice, or of one that ran out
 // of time; the status the command exits with.
 int Report(const Supervision& supervision, const Notes& notes, int status, bool timedOut) {
@@ -182,6 +189,10 @@ int Supervise(const Supervision& supervision, const std::function<int()>& body) 
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   if (inTime && notes->ended && WIFEXITED(status)) return WEXITSTATUS(status);
+  if (inTime && WIFSIGNALED(status) && FromOutside(WTERMSIG(status))) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
   return Report(supervision, *notes, status, !inTime);
 }
 

@@ -434,4 +434,39 @@ TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
   EXPECT_EQ(FolderEntries(tmpDir), "") << "left behind by the killed run";
 }
 
+// Output into a pipe that its reader closes: hostsim ends by SIGPIPE, as a program
+// in a pipeline does, and reports no crash.
+TEST_F(BadInputFixture, AClosedOutputPipeEndsTheRunSilently) {
+  std::string script = "window w\n";
+  for (int i = 0; i < 200000; ++i) script += "print w.IsResizableQVR\n";
+  Write("long.hs", script);
+  int output[2], errors[2];
+  ASSERT_EQ(pipe(output), 0);
+  ASSERT_EQ(pipe(errors), 0);
+  std::string scriptPath = dir_ + "/long.hs";
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    for (int fd : {output[0], output[1], errors[0], errors[1]}) close(fd);
+    execl(HOSTSIM_PATH, "hostsim", "run", "--timeout", "60", PLUGIN_PATH, scriptPath.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(output[1]);
+  close(errors[1]);
+  char first[5] = {};
+  EXPECT_EQ(read(output[0], first, 4), 4);
+  close(output[0]);
+  std::string err;
+  char buffer[256];
+  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) err.append(buffer, got);
+  close(errors[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE)
+      << "ended otherwise: status " << status;
+  EXPECT_EQ(err, "");
+}
+
 }  // namespace
