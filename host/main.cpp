@@ -29,8 +29,9 @@ void Usage(FILE* out) {
       "\n"
       "Exit status (every message on standard error):\n"
       "  0    the command did what it was asked\n"
-      "  2    a usage error ('hostsim[ COMMAND]: message (see hostsim[ COMMAND] --help)'),\n"
-      "       a plugin that cannot be loaded, or a script error\n"
+      "  2    a usage error ('hostsim: message (see hostsim --help)', or the command's\n"
+      "       own, ending '(see hostsim COMMAND --help)'), a plugin that cannot be\n"
+      "       loaded, or a script error ('hostsim: SCRIPT:LINE: message')\n"
       "  3    a crash in plugin code or an exception at the host's top frame ('crash: ...')\n"
       "  124  the time given with --timeout ran out\n",
       out);
