@@ -74,7 +74,9 @@ std::string NearestSentSelector(const std::string& selector) {
   size_t best = 0;
   for (const std::string& candidate : sent) {
     if (selector == candidate) return "";
-    size_t distance = EditDistance(selector, candidate);
+    // Compared by its first bytes: no selector sent is nearly as long, and a long
+    // one would cost its length times each candidate's.
+    size_t distance = EditDistance(selector.substr(0, 2 * kExcerptWhole), candidate);
     if (nearest.empty() || distance < best) {
       nearest = candidate;
       best = distance;
