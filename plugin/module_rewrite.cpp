@@ -54,9 +54,10 @@ void StartWith(CutText& out, const char* text, size_t size, size_t limit) {
   out.Append(text, size);
 }
 
-// A newly allocated copy of the finished text, exactly its size.
+// A newly allocated copy of the finished text, exactly its size; every byte of it
+// is written here, so it is not zero-filled first.
 char* CopyOut(const CutText& out) {
-  char* copy = static_cast<char*>(StartupAlloc(out.length + 1, 1));
+  char* copy = static_cast<char*>(StartupAllocCopy(out.length + 1));
   if (copy == nullptr) return nullptr;
   memcpy(copy, out.text, out.length);
   copy[out.length] = '\0';
