@@ -27,6 +27,14 @@ for file in "$calls" "$guard" "$entries" "$plugin" "$doc"; do
   [ -e "$file" ] || { echo "report.sh: $file is missing (build first: bash scripts/build.sh)" >&2; exit 1; }
 done
 
+# The module route's methods, as the built plugin registers them ("91 + 5"): the
+# figure of this measurement, not one written here.
+hostsim="$build/host/hostsim"
+module_methods=$("$hostsim" inspect --host-version 2013.04 --json "$plugin" | python3 -c '
+import json, sys
+modules = json.load(sys.stdin)["modules"]
+print(" + ".join(str(len(m["methods"])) for m in modules))')
+
 parts=$(mktemp -d)
 trap 'rm -rf "$parts"' EXIT
 
@@ -36,8 +44,8 @@ label() {
     bare_message|BM_BareMessage) echo "bare message \`NSWindow_styleMask\`" ;;
     startup_class_extension_cold) echo "start-up, class-extension route (record version 10), cold: once, first in the process" ;;
     startup_class_extension) echo "start-up, class-extension route (record version 10), warm" ;;
-    startup_module_cold) echo "start-up, module route (record version 13, 91 + 5 methods), cold: once, first in the process" ;;
-    startup_module) echo "start-up, module route (record version 13, 91 + 5 methods), warm" ;;
+    startup_module_cold) echo "start-up, module route (record version 13, $module_methods methods), cold: once, first in the process" ;;
+    startup_module) echo "start-up, module route (record version 13, $module_methods methods), warm" ;;
     getter_GetWindowBounds) echo "getter \`GetWindowBoundsQVR\` through the registered pointer" ;;
     setter_IsResizable) echo "setter \`IsResizableQVR\` through the registered pointer" ;;
     window_lookup) echo "window lookup \`REALGetWindowHandleNSWindow\`" ;;
