@@ -69,9 +69,10 @@ char* CopyOut(const CutText& out) {
 struct ClassParameter {
   explicit ClassParameter(const char* className) {
     const size_t size = strlen(className);
-    StartWith(closed, "(extends ref as ", 16, kLastByte);
-    closed.Append(className, size);
-    open = closed;
+    for (CutText* text : {&closed, &open}) {  // each put together, not copied whole
+      StartWith(*text, "(extends ref as ", 16, kLastByte);
+      text->Append(className, size);
+    }
     closed.Append(")");
     open.Append(", ");
   }
