@@ -57,14 +57,21 @@ std::string Argument(const hostsim::DeclaredParameter& parameter, int index) {
   using hostsim::ValueType;
   if (parameter.byRef) return "v" + std::to_string(index);
   switch (parameter.type) {
-    case ValueType::Boolean: return "True";
-    case ValueType::Integer: return "1";
+    case ValueType::Boolean:
+      return "True";
+    case ValueType::Integer:
+      return "1";
     case ValueType::Double:
-    case ValueType::Single: return "1.5";
-    case ValueType::String: return "\"a\"";
-    case ValueType::FolderItem: return "f";
-    case ValueType::Window: return "other";
-    case ValueType::None: break;
+    case ValueType::Single:
+      return "1.5";
+    case ValueType::String:
+      return "\"a\"";
+    case ValueType::FolderItem:
+      return "f";
+    case ValueType::Window:
+      return "other";
+    case ValueType::None:
+      break;
   }
   return "0";
 }
@@ -106,8 +113,10 @@ struct Rig {
   Rig() {
     host = LoadHost(kClassExtensionHost);
     std::vector<std::string> warnings;
-    table = new hostsim::MethodTable(hostsim::MethodTable::FromRegistration(host->registration(), &warnings));
-    directory = std::filesystem::temp_directory_path() / ("bench-entries-" + std::to_string(getpid()));
+    table = new hostsim::MethodTable(
+        hostsim::MethodTable::FromRegistration(host->registration(), &warnings));
+    directory =
+        std::filesystem::temp_directory_path() / ("bench-entries-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     std::ofstream(directory / "document.txt") << "text\n";
     sink = std::fopen("/dev/null", "w");
@@ -144,7 +153,8 @@ std::string SelectorsOfOneCall(Rig& rig, const Part& part) {
     hostsim::ScriptRunner runner(*rig.host, *rig.table, rig.sink, stderr, rig.directory.string());
     if (runner.run(rig.Script(part, 1), part.name) != 0) Die("the call failed: " + part.statement);
     platform_control::clearInjections();  // the record of sends, from here
-    if (runner.run(part.statement + "\n", part.name) != 0) Die("the call failed: " + part.statement);
+    if (runner.run(part.statement + "\n", part.name) != 0)
+      Die("the call failed: " + part.statement);
   }
   std::string selectors;
   for (const std::string& selector : platform_control::allSelectorsSent())
