@@ -1,10 +1,10 @@
 // Host scripts: a program for the simulated host, one statement a line, that
 // makes windows and folder items, drives the plugin's methods and properties the
 // way a host program does, and prints what it reads. The language is described
-// in host/script_parser.h. A script goes through one stage per file:
+// in docs/script-language.md. A script goes through one stage per file:
 //
 //   host/script_lexer.h        a line to tokens
-//   host/script_parser.h       tokens to a statement (and the grammar's reference)
+//   host/script_parser.h       tokens to a statement
 //   host/script_values.h       the values and their conversions at the C boundary
 //   host/script_interpreter.cpp  runs the statements against the host and the plugin
 //   host/method_table.h        the names a script calls, from the registration

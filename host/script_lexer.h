@@ -1,6 +1,6 @@
 // Host scripts, first stage: one line of text to its tokens. The words, numbers
-// and strings a token can be are described with the grammar, in
-// host/script_parser.h.
+// and strings a token can be are described in
+// docs/script-language.md.
 #pragma once
 
 #include <cstdint>

@@ -335,45 +335,40 @@ TEST(HostsimRun, HelpAndWithholding) {
   EXPECT_EQ(withheld.err, "A NSInternalInconsistencyException: injected, Info: (null)\n");
 }
 
-// ---- The grammar's reference and the summary agree on the statement words ----
+// ---- The language page (docs/script-language.md, also run --help) has every word ----
 
-// The summary of the statements in hostsim run --help: the lines after "statement
-// a line:" up to the next blank line.
-std::string HelpSummary() {
+// The statements of hostsim run --help: the lines after "Statements:" up to the
+// next blank line.
+std::string HelpStatements() {
   std::string help = RunHostsim("run --help").out;
-  size_t start = help.find("statement a line:\n\n");
+  size_t start = help.find("\nStatements:\n\n");
   if (start == std::string::npos) return "";
-  start = help.find("\n\n", start) + 2;
+  start = help.find("\n\n", start + 1) + 2;
   return help.substr(start, help.find("\n\n", start) - start);
 }
 
-TEST(HostsimRun, EveryStatementWordIsInTheGrammarAndTheHelp) {
-  std::string summary = HelpSummary();
-  ASSERT_FALSE(summary.empty());
-  // The grammar's reference lists each statement form in the header's comment,
-  // three blanks in.
-  std::string grammar = ReadFile(std::string(SOURCE_DIR) + "/host/script_parser.h");
+TEST(HostsimRun, EveryStatementWordIsOnTheLanguagePage) {
+  std::string statements = HelpStatements();
+  ASSERT_FALSE(statements.empty());
   std::vector<std::string> words = hostsim::script::StatementWords();
   ASSERT_FALSE(words.empty());
   for (const std::string& word : words) {
-    EXPECT_TRUE(std::regex_search(summary, std::regex("(^|\\s)" + word + "(\\s|$)")))
-        << word << " is not in the summary of hostsim run --help:\n"
-        << summary;
-    EXPECT_TRUE(std::regex_search(grammar, std::regex("\n//   " + word + "\\b")))
-        << word << " is not in the grammar of host/script_parser.h";
+    EXPECT_TRUE(std::regex_search(statements, std::regex("(^|\n)  " + word + "\\b")))
+        << word << " starts no line of the statements of docs/script-language.md "
+        << "(hostsim run --help):\n"
+        << statements;
   }
 }
 
-// Boolean( and Byte( are in --help and in the grammar's reference.
-TEST(HostsimRun, EveryConversionIsInTheGrammarAndTheHelp) {
+// Boolean( and Byte( are in the expressions of the page and have its section.
+TEST(HostsimRun, EveryConversionIsOnTheLanguagePage) {
   std::string help = RunHostsim("run --help").out;
-  std::string grammar = ReadFile(std::string(SOURCE_DIR) + "/host/script_parser.h");
   std::vector<std::string> words = hostsim::script::ConversionWords();
   ASSERT_FALSE(words.empty());
   for (const std::string& word : words) {
+    EXPECT_NE(help.find("| " + word + "(EXPR)"), std::string::npos)
+        << word << "(EXPR) is not in the expressions of docs/script-language.md";
     EXPECT_NE(help.find(word + "("), std::string::npos) << word << "( is not in --help";
-    EXPECT_NE(grammar.find(word + "(EXPR)"), std::string::npos)
-        << word << "(EXPR) is not in the grammar of host/script_parser.h";
   }
 }
 
