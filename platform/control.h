@@ -140,6 +140,9 @@ std::vector<std::string> logStepSelectors();
 // reset()), in order, whatever the receiver: a class object, or an object made
 // while the system served a call. Recorded while sends are logged.
 std::vector<NSObjectRef> receiversOf(const std::string& selector);
+// The selector of every send since then, in order, whatever the receiver.
+// Recorded while sends are logged.
+std::vector<std::string> allSelectorsSent();
 // Objects the stand-in can raise; each one is autoreleased.
 NSExceptionRef makeException(const RaiseSpec& spec);
 bool isForeignObject(NSObjectRef object);
