@@ -32,7 +32,7 @@ const char kRunHelp[] =
     "  menubar H | menubar none\n"
     "  companion on|off|nil\n"
     "  folder NAME \"PATH\"\n"
-    "  raise SELECTOR [on WINDOW] [nsexception \"NAME\" \"REASON\" | subclass | foreign]\n"
+    "  raise SELECTOR [on WINDOW] [nsexception \"NAME\" \"REASON\" | subclass | foreign | nil]\n"
     "  WINDOW.Property = VALUE     WINDOW.Method(ARGS)     Global(ARGS)\n"
     "  print EXPR, ...             show WINDOW\n"
     "  log WINDOW [all]            the messages the NSWindow got since the last log;\n"

@@ -29,12 +29,14 @@
 //                                     absent, or there and answering nil
 //   folder NAME "PATH"                a host FolderItem; a relative PATH starts at the
 //                                     script's folder
-//   raise SELECTOR [on WINDOW] [nsexception "NAME" "REASON" | subclass ["NAME" "REASON"] | foreign]
+//   raise SELECTOR [on WINDOW] [nsexception "NAME" "REASON" | subclass ["NAME" "REASON"] | foreign
+//   | nil]
 //                                     the next send of SELECTOR (to WINDOW's NSWindow,
 //                                     or to any receiver) raises an NSException (the
 //                                     default: NSInternalInconsistencyException,
 //                                     "injected"), an instance of a subclass of
-//                                     NSException, or an object that is no NSException
+//                                     NSException, an object that is no NSException,
+//                                     or nil
 //   print EXPR, ...                   the values on one line, separated by blanks
 //   show WINDOW                       the NSWindow's whole state on one line
 //   log WINDOW [all]                  the messages the NSWindow got since the last log;
