@@ -368,7 +368,7 @@ extern "C" IMP CocoaSeamLookup(id receiver, SEL selector) {
     }
   }
   tSeamSend = SeamSend{receiver, selector};
-  return objc_msg_lookup(receiver, selector);
+  return cocoa::CountingMethod(receiver, selector, objc_msg_lookup(receiver, selector));
 }
 
 namespace cocoa {
