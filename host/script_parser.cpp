@@ -277,7 +277,7 @@ Statement ParseRaise(Cursor& cursor) {
     spec.kind = platform_control::RaiseKind::Foreign;
   } else if (cursor.atWord("nil")) {
     cursor.take();
-    spec.kind = platform_control::RaiseKind::Nil;
+    spec.kind = platform_control::RaiseKind::NilObject;
   }
   cursor.expectEnd();
   return raise;

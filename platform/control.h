@@ -110,8 +110,9 @@ NSClassRef exceptionClass();           // the NSException class object
 
 // ---- Exceptions ----
 
-// Nil: nil itself is raised, as @throw nil does (name, reason and user info unused).
-enum class RaiseKind { NSException, Subclass, Foreign, Nil };
+// NilObject: nil itself is raised, as @throw nil does (name, reason and user info
+// unused).
+enum class RaiseKind { NSException, Subclass, Foreign, NilObject };
 struct RaiseSpec {
   RaiseKind kind = RaiseKind::NSException;
   std::string name = "NSInternalInconsistencyException";
@@ -138,7 +139,7 @@ std::vector<ArmedInjection> armedInjections();
 // reset()), in order, whatever the receiver: a class object, or an object made
 // while the system served a call. Recorded while sends are logged.
 std::vector<NSObjectRef> receiversOf(const std::string& selector);
-// Objects the stand-in can raise; each one is autoreleased (nil for RaiseKind::Nil).
+// Objects the stand-in can raise; each one is autoreleased (nil for RaiseKind::NilObject).
 NSExceptionRef makeException(const RaiseSpec& spec);
 bool isForeignObject(NSObjectRef object);
 // The exception's name and reason as UTF-8 ("" for nil).

@@ -368,7 +368,7 @@ NSClassRef exceptionClass() { return Ref([NSException class]); }
 
 NSExceptionRef makeException(const RaiseSpec& spec) {
   EnsurePool();
-  if (spec.kind == RaiseKind::Nil) return Ref(nil);
+  if (spec.kind == RaiseKind::NilObject) return Ref(nil);
   if (spec.kind == RaiseKind::Foreign) return Ref([[[NSObject alloc] init] autorelease]);
   Class cls = [NSException class];
   if (spec.kind == RaiseKind::Subclass) {

@@ -411,7 +411,7 @@ void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpe
   // An object the control side did not make is watched from now on; no target is
   // any receiver, the lookup's.
   cocoa::Watch(cocoa::Obj(target));
-  id raised = spec.kind == platform_control::RaiseKind::Nil
+  id raised = spec.kind == platform_control::RaiseKind::NilObject
                   ? [NilRaiseMarker() retain]
                   : [cocoa::Obj(makeException(spec)) retain];
   gInjections->push_back(Injection{cocoa::Obj(target), selector, raised, nth < 1 ? 1 : nth});

@@ -23,6 +23,7 @@
 // the method only once it has returned. An init that fails after a counted alloc
 // (it answers nil and frees the object itself) would leave the count one up; the
 // seam's inits fail only for a string of bytes that is no UTF-8.
+#include <objc/message.h>
 #include <objc/runtime.h>
 
 #include <atomic>
@@ -83,9 +84,8 @@ struct Counted {
 };
 
 const Counted kCounted[] = {
-    {"alloc", AsImp(Made)},          {"copy", AsImp(Made)},
-    {"mutableCopy", AsImp(Made)},    {"retain", AsImp(Retained)},
-    {"release", AsImp(Released)},    {"autorelease", AsImp(Autoreleased)},
+    {"alloc", AsImp(Made)},      {"copy", AsImp(Made)},        {"mutableCopy", AsImp(Made)},
+    {"retain", AsImp(Retained)}, {"release", AsImp(Released)}, {"autorelease", AsImp(Autoreleased)},
 };
 
 }  // namespace

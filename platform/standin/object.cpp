@@ -188,7 +188,7 @@ NSObjectRef dueInjection(PlatformObject* receiver, const char* selector) {
   if (gInjections.empty()) return nullptr;
   std::optional<RaiseSpec> spec = takeDueInjection(receiver, selector);
   if (!spec) return nullptr;
-  return spec->kind == RaiseKind::Nil ? nilRaiseMarker() : makeException(*spec);
+  return spec->kind == RaiseKind::NilObject ? nilRaiseMarker() : makeException(*spec);
 }
 
 void logMessage(PlatformObject* receiver, const char* selector, std::string arguments) {

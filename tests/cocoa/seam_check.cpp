@@ -388,10 +388,10 @@ void Injection(NSWindowRef window) {
         platform_control::exceptionReason(atString) == "at autorelease" &&
             platform_control::stringValue(string) == "not made to be watched");
 
-  platform_control::raiseOnSend(window, "isZoomed", {RaiseKind::Nil, "", "", {}});
+  platform_control::raiseOnSend(window, "isZoomed", {RaiseKind::NilObject, "", "", {}});
   NSObjectRef atWatched = PlatformAsObject(NSException_class());
   const bool caughtAtWatched = Caught([&] { NSWindow_isZoomed(window); }, &atWatched);
-  platform_control::raiseOnSend(nullptr, "fileURLWithPath:", {RaiseKind::Nil, "", "", {}});
+  platform_control::raiseOnSend(nullptr, "fileURLWithPath:", {RaiseKind::NilObject, "", "", {}});
   NSObjectRef atAny = PlatformAsObject(NSException_class());
   const bool caughtAtAny = Caught([&] { NSURL_fileURLWithPath(path); }, &atAny);
   Check("an armed nil raise fires as nil, on a watched window and for any receiver",
