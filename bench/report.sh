@@ -25,6 +25,14 @@ for file in "$calls" "$guard" "$plugin" "$doc"; do
   [ -e "$file" ] || { echo "report.sh: $file is missing (build first: bash scripts/build.sh)" >&2; exit 1; }
 done
 
+# The module route's methods, as the built plugin registers them ("91 + 5"): the
+# figure of this measurement, not one written here.
+hostsim="$build/host/hostsim"
+module_methods=$("$hostsim" inspect --host-version 2013.04 --json "$plugin" | python3 -c '
+import json, sys
+modules = json.load(sys.stdin)["modules"]
+print(" + ".join(str(len(m["methods"])) for m in modules))')
+
 parts=$(mktemp -d)
 trap 'rm -rf "$parts"' EXIT
 
@@ -33,7 +41,7 @@ label() {
   case "$1" in
     bare_message|BM_BareMessage) echo "bare message \`NSWindow_styleMask\`" ;;
     startup_class_extension) echo "start-up, class-extension route (record version 10)" ;;
-    startup_module) echo "start-up, module route (record version 13, 91 + 5 methods)" ;;
+    startup_module) echo "start-up, module route (record version 13, $module_methods methods)" ;;
     getter_GetWindowBounds) echo "getter \`GetWindowBoundsQVR\` through the registered pointer" ;;
     setter_IsResizable) echo "setter \`IsResizableQVR\` through the registered pointer" ;;
     window_lookup) echo "window lookup \`REALGetWindowHandleNSWindow\`" ;;

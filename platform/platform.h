@@ -70,30 +70,6 @@ SELRef PlatformSelector(const char* name);
 
 // ---- Foundation -----------------------------------------------------------
 
-// respondsToSelector:, sent to an instance or to a class object.
-PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector);
-// retain and release: one more, one less owned reference; nil answers nil and
-// does nothing.
-NSObjectRef NSObject_retain(NSObjectRef object);
-void NSObject_release(NSObjectRef object);
-// autorelease: hands the object to the current autorelease pool; nil answers nil.
-// A raise inside autorelease means the object was not handed over: the sender
-// still owns its reference and must give it back on that road too.
-NSObjectRef NSObject_autorelease(NSObjectRef object);
-
-// The NSException class object.
-NSClassRef NSException_class(void);
-NSStringRef NSException_name(NSExceptionRef exception);
-NSStringRef NSException_reason(NSExceptionRef exception);
-NSObjectRef NSException_userInfo(NSExceptionRef exception);
-
-// Class methods that the companion plugin part adds to NSException. Sent to a
-// class that does not answer them, they raise the platform's unrecognised-selector
-// exception, as a real runtime does.
-NSObjectRef NSException_GetInstancesDictionaryQVR(void);
-void NSException_PrepareNSExceptionQVR(void);
-void* NSException_NewNSExceptionQVR(NSExceptionRef exception);  // a host object or null
-
 // NSLog: one entry in the system log. The format is printf-like with %@ for an
 // object (its description; nil prints as "(null)"). Each %@ argument is sent
 // description, which may raise: then no entry is written and nothing the log
@@ -102,8 +78,6 @@ void PlatformLog(const char* format, ...);
 
 // The constant empty string @"".
 NSStringRef NSString_empty(void);
-// [NSURL fileURLWithPath:], autoreleased; nil for a nil path.
-NSURLRef NSURL_fileURLWithPath(NSStringRef path);
 
 // ---- The exception runtime ------------------------------------------------
 
@@ -123,53 +97,47 @@ PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object);
 
 // ---- AppKit ---------------------------------------------------------------
 
-PlatformRect NSWindow_frame(NSWindowRef window);
-void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformBOOL display);
-void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame, PlatformBOOL display,
-                                       PlatformBOOL animate);
-PlatformRect NSWindow_contentRectForFrameRect(NSWindowRef window, PlatformRect frame);
-PlatformRect NSWindow_frameRectForContentRect(NSWindowRef window, PlatformRect content);
-NSScreenRef NSWindow_screen(NSWindowRef window);
-float NSWindow_backingScaleFactor(NSWindowRef window);
-
-PlatformBOOL NSWindow_isZoomed(NSWindowRef window);
-void NSWindow_zoom(NSWindowRef window, NSObjectRef sender);
-PlatformBOOL NSWindow_isMiniaturized(NSWindowRef window);
-void NSWindow_miniaturize(NSWindowRef window, NSObjectRef sender);
-void NSWindow_deminiaturize(NSWindowRef window, NSObjectRef sender);
-PlatformUInteger NSWindow_styleMask(NSWindowRef window);
-void NSWindow_setStyleMask(NSWindowRef window, PlatformUInteger mask);
-PlatformBOOL NSWindow_isDocumentEdited(NSWindowRef window);
-void NSWindow_setDocumentEdited(NSWindowRef window, PlatformBOOL edited);
-
-void NSWindow_setRepresentedFilename(NSWindowRef window, NSStringRef path);
-NSStringRef NSWindow_representedFilename(NSWindowRef window);
-
-PlatformBOOL NSWindow_ignoresMouseEvents(NSWindowRef window);
-void NSWindow_setIgnoresMouseEvents(NSWindowRef window, PlatformBOOL value);
-PlatformBOOL NSWindow_showsToolbarButton(NSWindowRef window);
-void NSWindow_setShowsToolbarButton(NSWindowRef window, PlatformBOOL value);
-PlatformBOOL NSWindow_hasShadow(NSWindowRef window);
-void NSWindow_setHasShadow(NSWindowRef window, PlatformBOOL value);
-PlatformBOOL NSWindow_canBecomeVisibleWithoutLogin(NSWindowRef window);
-void NSWindow_setCanBecomeVisibleWithoutLogin(NSWindowRef window, PlatformBOOL value);
-
-NSToolbarRef NSWindow_toolbar(NSWindowRef window);
-PlatformBOOL NSToolbar_isVisible(NSToolbarRef toolbar);
-void NSToolbar_setVisible(NSToolbarRef toolbar, PlatformBOOL visible);
-
-float NSWindow_alphaValue(NSWindowRef window);
-void NSWindow_setAlphaValue(NSWindowRef window, float alpha);
-void NSWindow_setOpaque(NSWindowRef window, PlatformBOOL opaque);
-
-PlatformRect NSScreen_visibleFrame(NSScreenRef screen);
-
 // NSApp, the shared application object.
 NSApplicationRef NSApp_shared(void);
-NSMenuRef NSApplication_mainMenu(NSApplicationRef app);
-float NSMenu_menuBarHeight(NSMenuRef menu);
 
 }  // extern "C"
+
+// ---- The messages ----------------------------------------------------------
+
+// Every operation that sends a message, declared from its row in
+// platform/seam_messages.h (selector, receiver and signature there).
+#include "platform/seam_messages.h"
+
+// A function type written as it is, so that a row's signature declares its
+// operation.
+template <typename Signature>
+using PlatformFunction = Signature;
+
+#define PLATFORM_DECLARE_MESSAGE(operation, selector, cls, kind, signature) \
+  PlatformFunction<signature> operation;
+extern "C" {
+PLATFORM_SEAM_MESSAGES(PLATFORM_DECLARE_MESSAGE)
+}  // extern "C"
+#undef PLATFORM_DECLARE_MESSAGE
+
+// The row of a message's operation: PlatformMessageOf<NSWindow_frame>::selector is
+// "frame". An operation that sends no message has no row and does not compile here.
+template <auto Operation>
+struct PlatformMessageOf;
+#define PLATFORM_MESSAGE_OF(operation, selector_, cls, kind, signature)          \
+  template <>                                                                    \
+  struct PlatformMessageOf<&operation> {                                         \
+    static constexpr const char* selector = selector_;                           \
+    static constexpr const char* receiverClass = #cls;                           \
+    static constexpr PlatformReceiverKind receiver = PlatformReceiverKind::kind; \
+    using Signature = signature;                                                 \
+  };
+PLATFORM_SEAM_MESSAGES(PLATFORM_MESSAGE_OF)
+#undef PLATFORM_MESSAGE_OF
+
+// The selector of a message's operation, from its row.
+template <auto Operation>
+inline constexpr const char* kSelectorOf = PlatformMessageOf<Operation>::selector;
 
 // ---- The one widening, and the reference kinds -----------------------------
 

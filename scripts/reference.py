@@ -249,6 +249,7 @@ def write_entry(out, sim, spec, routes, name, entry):
         for c in calls), "---|" * len(calls)))
     rows = {"nohandle": [], "raise": [], "log": [], "exception": []}
     branches = []
+    sends = False
     for _, ckind, statement, _ in calls:
         first_setup = spec["setups"][names[0]]
         first_messages, _ = record_messages(sim, first_setup, entry["window"], statement)
@@ -258,6 +259,7 @@ def write_entry(out, sim, spec, routes, name, entry):
             rows["nohandle"].append(shown_output(nh_out, ckind) +
                                     ("; host exception " + ", ".join(raised) if raised else ""))
         if first_messages:
+            sends = True
             r_out, r_err = record_raise(sim, first_setup, entry["window"], statement, first_messages[0])
             exceptions = [l[len("exception: "):] for l in r_out.splitlines() if l.startswith("exception: ")]
             rows["raise"].append("at %s: %s" % (code(first_messages[0][1].split()[0]), shown_output(r_out, ckind)))
@@ -284,6 +286,20 @@ def write_entry(out, sim, spec, routes, name, entry):
         answer = " → %s" % code(" ".join(printed.split())) if printed.strip() else ""
         out.append("- %s, *%s*: %s%s" % (what, setup_name, sent, answer))
     out.append("")
+    return entry["class"]["hasSetter"] and sends
+
+
+NUMBER_WORDS = ["No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
+                "Eleven", "Twelve"]
+
+
+def group_text(group, sending):
+    """The group's text with "{sending properties are}" written as the number of its
+    properties that send messages ("Four properties are", "One property is")."""
+    count = sum(1 for name in group["entries"] if sending[name])
+    said = "%s %s" % (NUMBER_WORDS[count] if count < len(NUMBER_WORDS) else count,
+                      "property is" if count == 1 else "properties are")
+    return group["text"].replace("{sending properties are}", said)
 
 
 def generate(hostsim, plugin, descriptions):
@@ -306,8 +322,9 @@ def generate(hostsim, plugin, descriptions):
                 part = []
                 jobs[name] = (pool.submit(write_entry, part, Hostsim(hostsim, plugin, tempfile.mkdtemp(dir=workdir)),
                                           spec, routes, name, entries[name]), part)
+            sending = {}  # the entries that are properties sending messages
             for name, (job, part) in jobs.items():
-                job.result()
+                sending[name] = job.result()
                 sections[name] = part
     out = ["# Reference for host programmers", "",
            "Every entry the plugin adds to the host language: how a host program declares and calls it on "
@@ -342,7 +359,7 @@ def generate(hostsim, plugin, descriptions):
                                        ", ".join("[%s](#%s)" % (n, n.lower()) for n in group["entries"])))
     out.append("")
     for group in spec["group"]:
-        out += ["## %s" % group["title"], "", group["text"], ""]
+        out += ["## %s" % group["title"], "", group_text(group, sending), ""]
         for name in group["entries"]:
             out += sections[name]
     return "\n".join(out).rstrip("\n") + "\n"

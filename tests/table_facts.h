@@ -1,5 +1,5 @@
 // What the definition tables hold, counted from their rows, and the rows as
-// plugin/tables.cpp writes them, each with the file its group names. Tests take
+// plugin/tables.h writes them, each with the file its group names. Tests take
 // their expected counts, indices and sizes from here; the registered counts
 // themselves are pinned once, in test_tables.cpp (RegisteredFacts).
 #pragma once
@@ -41,52 +41,105 @@ inline std::string ReadSource(const std::string& relative) {
   return text.str();
 }
 
+// A row of plugin/tables.h as written: its kind (M, P, B, S or F), the group it
+// sits in and the functions it names.
 struct Row {
+  char kind;
   std::string group;  // the file the group header names, empty before the first header
+  std::string declaration;
   std::vector<std::string> functions;
   int line;
 };
 
-// The table text with its string literals emptied and its preprocessor lines blanked,
-// so that declarations with parentheses and the row builders' own definitions do not
-// read as rows.
-inline std::string TableText(const std::string& source) {
-  std::string text = std::regex_replace(source, std::regex(R"("([^"\\]|\\.)*")"), "\"\"");
-  return std::regex_replace(text, std::regex(R"(^[ \t]*#[^\n]*)", std::regex::multiline), "");
-}
-
+// The arguments of a row, split at the commas outside parentheses and string
+// literals, each without its surrounding blanks.
 inline std::vector<std::string> SplitArguments(const std::string& arguments) {
-  std::vector<std::string> out;
-  std::stringstream in(arguments);
-  for (std::string item; std::getline(in, item, ',');) {
-    item = std::regex_replace(item, std::regex(R"(^\s+|\s+$)"), "");
-    out.push_back(item);
+  std::vector<std::string> out(1);
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const char c = arguments[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < arguments.size()) out.back() += arguments[i++];
+      if (c == '"') quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      out.emplace_back();
+      continue;
+    }
+    out.back() += c;
   }
+  for (std::string& item : out) item = std::regex_replace(item, std::regex(R"(^\s+|\s+$)"), "");
   return out;
 }
 
-// Every row of both tables in source order, each with the group it sits in.
+// The file that generates the functions of a row of kind B, S or F; empty for M and
+// P, whose functions are written by hand in the file of their group.
+inline std::string GeneratingFile(char kind) {
+  switch (kind) {
+    case 'B':
+      return "window/attributes/behaviour.cpp";
+    case 'S':
+      return "window/attributes/style_mask.cpp";
+    case 'F':
+      return "window/attributes/fixed.cpp";
+    default:
+      return "";
+  }
+}
+
+// Every row of both tables in source order, each with the group it sits in: a
+// group header is a comment naming a file (/* window/frame/frame.cpp */), a row a
+// line that begins with its kind and its parenthesis.
 inline std::vector<Row> ParseRows(const std::string& source) {
-  const std::string text = TableText(source);
-  const std::regex token(
-      R"(^[ \t]*// ([\w/]+\.cpp)[ \t]*$|\b(METHOD|PROPERTY)(_FLAGS)?\(([^()]*)\))",
-      std::regex::multiline);
+  const std::regex token(R"(^[ \t]*(?:/\* ([\w/]+\.cpp) \*/|([MPBSF])\())", std::regex::multiline);
   std::vector<Row> rows;
   std::string group;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), token);
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), token);
        it != std::sregex_iterator(); ++it) {
     const std::smatch& m = *it;
     if (m[1].matched) {
       group = m[1];
       continue;
     }
-    std::vector<std::string> arguments = SplitArguments(m[4]);
-    const size_t skipped = m[3].matched ? 2 : 1;  // the flags, then the declaration
-    Row row{group,
+    // The row's arguments run to its balancing parenthesis.
+    const size_t open = static_cast<size_t>(m.position(0) + m.length(0));
+    size_t close = open;
+    int depth = 1;
+    bool quoted = false;
+    for (; close < source.size() && depth > 0; ++close) {
+      const char c = source[close];
+      if (quoted) {
+        if (c == '\\') ++close;
+        if (c == '"') quoted = false;
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')') {
+        --depth;
+      }
+    }
+    const std::string arguments = source.substr(open, close - 1 - open);
+    // The row's text joined across its continuation lines.
+    const std::string joined = std::regex_replace(arguments, std::regex(R"(\\\n)"), " ");
+    std::vector<std::string> args = SplitArguments(joined);
+    const char kind = m[2].str()[0];
+    const size_t first = (kind == 'M' || kind == 'P') ? 1 : 0;  // the flags come first
+    Row row{kind,
+            group,
+            args.size() > first ? args[first] : "",
             {},
-            1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(0), '\n'))};
-    if (arguments.size() > skipped)
-      row.functions.assign(arguments.begin() + skipped, arguments.end());
+            1 + static_cast<int>(std::count(source.begin(), source.begin() + m.position(0), '\n'))};
+    const size_t functions = kind == 'M' ? 1 : 2;
+    for (size_t i = first + 1; i < args.size() && row.functions.size() < functions; ++i) {
+      row.functions.push_back(args[i]);
+    }
     rows.push_back(row);
   }
   return rows;
@@ -101,23 +154,6 @@ inline bool Defines(const std::string& source, const std::string& function) {
     if (std::regex_search(line, definition)) return true;
   }
   return false;
-}
-
-// The declared names of the properties in the group of rows whose header names
-// file, in row order.
-inline std::vector<std::string> PropertiesOfGroup(const std::string& file) {
-  std::vector<std::string> names;
-  const std::string source = ReadSource("plugin/tables.cpp");
-  size_t next = 0;  // the rows in source order are the two tables in order
-  for (const Row& row : ParseRows(source)) {
-    const size_t index = next++;
-    if (row.group != file || row.functions.size() != 2) continue;
-    const REALmethodDefinition& definition =
-        index < GlobalRows() ? globalMethods[index] : windowsMethods[index - GlobalRows()];
-    const std::string declaration = definition.declaration;
-    names.push_back(declaration.substr(0, declaration.find_first_of(" (")));
-  }
-  return names;
 }
 
 }  // namespace table_facts

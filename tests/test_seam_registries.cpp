@@ -1,8 +1,8 @@
-// The registries that must follow the seam's messages (platform/seam_messages.h):
-// every operation of platform/platform.h that sends a message has its row there;
-// the Cocoa backend's injection table has a row for every message to a watched
-// AppKit object; the Mac declarations under cmake/macos/include declare every
-// message on its receiver's class. Each failure names what is missing and where.
+// What must follow the seam's messages (platform/seam_messages.h) and is not made
+// from them: no operation of platform/platform.h that sends a message is declared
+// there by hand, past the rows; the Mac declarations under cmake/macos/include
+// declare every message on its receiver's class. Each failure names what is
+// missing and where.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -46,11 +46,6 @@ std::vector<std::string> MessageOperations(const std::string& header) {
     if (notMessages.count(name) == 0) operations.push_back(name);
   }
   return operations;
-}
-
-// The selectors of the injection table's rows (kSeamMessages).
-std::vector<std::string> InjectionSelectors(const std::string& source) {
-  return Matches(CodeOnly(source), R"re(\{"([^"]+)",\s*AsImp\(Override<)re");
 }
 
 struct MacClass {
@@ -106,39 +101,15 @@ std::string MacHeaders() {
          ReadSource("cmake/macos/include/AppKit/AppKit.h");
 }
 
-// The classes whose objects the Cocoa backend watches (platform/cocoa/injection.mm):
-// windows and their toolbars, the screen, NSApp and the main menu.
-const std::set<std::string> kWatchedClasses = {"NSWindow", "NSToolbar", "NSScreen", "NSApplication",
-                                               "NSMenu"};
-
+// The operations are declared from the rows; one declared by hand, named for a
+// class, sends a message the rows do not know of.
 TEST(SeamMessages, EveryMessageOperationOfTheSeamHasARow) {
   std::set<std::string> rows;
   for (const PlatformSeamMessage& m : kPlatformSeamMessages) rows.insert(m.operation);
-  const std::vector<std::string> operations = MessageOperations(ReadSource("platform/platform.h"));
-  ASSERT_FALSE(operations.empty()) << "no operations read from platform/platform.h";
-  for (const std::string& operation : operations) {
+  for (const std::string& operation : MessageOperations(ReadSource("platform/platform.h"))) {
     EXPECT_EQ(rows.count(operation), 1u)
-        << operation << " (platform/platform.h) has no row in platform/seam_messages.h";
-  }
-}
-
-TEST(SeamMessages, CocoaInjectionTableHasARowForEveryMessageToAWatchedObject) {
-  const std::vector<std::string> rows =
-      InjectionSelectors(ReadSource("platform/cocoa/injection.mm"));
-  ASSERT_FALSE(rows.empty()) << "no rows read from kSeamMessages in platform/cocoa/injection.mm";
-  const std::set<std::string> injected(rows.begin(), rows.end());
-  std::set<std::string> sent;
-  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
-    if (m.receiver != PlatformReceiverKind::kInstance) continue;
-    sent.insert(m.selector);
-    if (kWatchedClasses.count(m.receiverClass) == 0) continue;
-    EXPECT_EQ(injected.count(m.selector), 1u)
-        << m.operation << ": no row for \"" << m.selector
-        << "\" in kSeamMessages (platform/cocoa/injection.mm)";
-  }
-  for (const std::string& selector : rows) {
-    EXPECT_EQ(sent.count(selector), 1u) << "kSeamMessages (platform/cocoa/injection.mm) has \""
-                                        << selector << "\", which the seam does not send";
+        << operation << " is declared by hand in platform/platform.h and has no row in "
+        << "platform/seam_messages.h, which declares every message's operation";
   }
 }
 
@@ -161,10 +132,6 @@ TEST(SeamMessagesReaders, ReadOperationsRowsAndDeclarations) {
                               "    PlatformRect f);\nNSStringRef NSString_empty(void);\n"
                               "  return NSWindow_frame(w);\n"),
             (std::vector<std::string>{"NSWindow_isZoomed", "NSWindow_setFrame_display"}));
-  EXPECT_EQ(InjectionSelectors("    {\"frame\", AsImp(Override<NSRect>)},\n"
-                               "//  {\"old\", AsImp(Override<id>)},\n"
-                               "    {\"zoom:\", AsImp(Override<void, id>)},\n"),
-            (std::vector<std::string>{"frame", "zoom:"}));
   const std::map<std::string, MacClass> classes = MacClasses(
       "#define MACOS_CLASS(name, super) \\\n  @interface name : super\n"
       "MACOS_CLASS_ROOT(NSObject)\n+ (Class)class;\n- (id)retain;\n@end\n"

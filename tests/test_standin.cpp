@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "platform/platform.h"
 #include "platform/control.h"
@@ -57,149 +58,86 @@ NSObjectRef echoArgument(NSObjectRef argument) { return argument; }
 
 // ---- A message to nil ----
 
-struct NilCase {
-  const char* selector;
-  std::function<double()> send;  // sends to nil; answers the result as a number
+// An argument of each type the seam's messages take, not zero where it can be.
+template <typename T>
+T Sample() {
+  if constexpr (std::is_same_v<T, PlatformBOOL>) {
+    return 1;
+  } else if constexpr (std::is_same_v<T, PlatformUInteger>) {
+    return 15;
+  } else if constexpr (std::is_same_v<T, float>) {
+    return 0.5f;
+  } else if constexpr (std::is_same_v<T, PlatformRect>) {
+    return PlatformRect{1, 2, 3, 40};
+  } else if constexpr (std::is_same_v<T, SELRef>) {
+    return PlatformSelector("frame");
+  } else if constexpr (std::is_same_v<T, NSStringRef>) {
+    return NSString_empty();
+  } else {
+    return T{};  // any other object: nil
+  }
+}
+
+// A result as a number: a rect its sum, an object 1 when there is one.
+template <typename R>
+double AsNumber(R value) {
+  if constexpr (std::is_same_v<R, PlatformRect>) {
+    return rectSum(value);
+  } else if constexpr (std::is_pointer_v<R>) {
+    return value != nullptr ? 1.0 : 0.0;
+  } else {
+    return static_cast<double>(value);
+  }
+}
+
+// Sends the message of the operation to nil, with a sample of each argument;
+// answers the result as a number.
+template <typename Signature>
+struct NilSend;
+template <typename R, typename Receiver, typename... A>
+struct NilSend<R(Receiver, A...)> {
+  template <R (*Operation)(Receiver, A...)>
+  static double send() {
+    if constexpr (std::is_void_v<R>) {
+      Operation(nullptr, Sample<A>()...);
+      return 0.0;
+    } else {
+      return AsNumber(Operation(nullptr, Sample<A>()...));
+    }
+  }
+};
+template <typename R>
+struct NilSend<R(void)> {  // a message to a class: no receiver to make nil
+  template <R (*Operation)(void)>
+  static double send() {
+    return 0.0;
+  }
 };
 
-const NilCase kNilCases[] = {
-    {"frame", [] { return rectSum(NSWindow_frame(nullptr)); }},
-    {"setFrame:display:",
-     [] {
-       NSWindow_setFrame_display(nullptr, {1, 2, 3, 4}, 1);
-       return 0.0;
-     }},
-    {"setFrame:display:animate:",
-     [] {
-       NSWindow_setFrame_display_animate(nullptr, {1, 2, 3, 4}, 1, 1);
-       return 0.0;
-     }},
-    {"contentRectForFrameRect:",
-     [] {
-       return rectSum(NSWindow_contentRectForFrameRect(nullptr, {1, 2, 3, 40}));
-     }},
-    {"frameRectForContentRect:",
-     [] {
-       return rectSum(NSWindow_frameRectForContentRect(nullptr, {1, 2, 3, 40}));
-     }},
-    {"screen", [] { return NSWindow_screen(nullptr) ? 1.0 : 0.0; }},
-    {"backingScaleFactor", [] { return NSWindow_backingScaleFactor(nullptr); }},
-    {"isZoomed", [] { return NSWindow_isZoomed(nullptr); }},
-    {"zoom:",
-     [] {
-       NSWindow_zoom(nullptr, nullptr);
-       return 0.0;
-     }},
-    {"isMiniaturized", [] { return NSWindow_isMiniaturized(nullptr); }},
-    {"miniaturize:",
-     [] {
-       NSWindow_miniaturize(nullptr, nullptr);
-       return 0.0;
-     }},
-    {"deminiaturize:",
-     [] {
-       NSWindow_deminiaturize(nullptr, nullptr);
-       return 0.0;
-     }},
-    {"styleMask", [] { return NSWindow_styleMask(nullptr); }},
-    {"setStyleMask:",
-     [] {
-       NSWindow_setStyleMask(nullptr, 15);
-       return 0.0;
-     }},
-    {"isDocumentEdited", [] { return NSWindow_isDocumentEdited(nullptr); }},
-    {"setDocumentEdited:",
-     [] {
-       NSWindow_setDocumentEdited(nullptr, 1);
-       return 0.0;
-     }},
-    {"setRepresentedFilename:",
-     [] {
-       NSWindow_setRepresentedFilename(nullptr, NSString_empty());
-       return 0.0;
-     }},
-    {"representedFilename", [] { return NSWindow_representedFilename(nullptr) ? 1.0 : 0.0; }},
-    {"ignoresMouseEvents", [] { return NSWindow_ignoresMouseEvents(nullptr); }},
-    {"setIgnoresMouseEvents:",
-     [] {
-       NSWindow_setIgnoresMouseEvents(nullptr, 1);
-       return 0.0;
-     }},
-    {"showsToolbarButton", [] { return NSWindow_showsToolbarButton(nullptr); }},
-    {"setShowsToolbarButton:",
-     [] {
-       NSWindow_setShowsToolbarButton(nullptr, 1);
-       return 0.0;
-     }},
-    {"hasShadow", [] { return NSWindow_hasShadow(nullptr); }},
-    {"setHasShadow:",
-     [] {
-       NSWindow_setHasShadow(nullptr, 1);
-       return 0.0;
-     }},
-    {"canBecomeVisibleWithoutLogin", [] { return NSWindow_canBecomeVisibleWithoutLogin(nullptr); }},
-    {"setCanBecomeVisibleWithoutLogin:",
-     [] {
-       NSWindow_setCanBecomeVisibleWithoutLogin(nullptr, 1);
-       return 0.0;
-     }},
-    {"toolbar", [] { return NSWindow_toolbar(nullptr) ? 1.0 : 0.0; }},
-    {"isVisible", [] { return NSToolbar_isVisible(nullptr); }},
-    {"setVisible:",
-     [] {
-       NSToolbar_setVisible(nullptr, 1);
-       return 0.0;
-     }},
-    {"alphaValue", [] { return NSWindow_alphaValue(nullptr); }},
-    {"setAlphaValue:",
-     [] {
-       NSWindow_setAlphaValue(nullptr, 0.5f);
-       return 0.0;
-     }},
-    {"setOpaque:",
-     [] {
-       NSWindow_setOpaque(nullptr, 0);
-       return 0.0;
-     }},
-    {"visibleFrame", [] { return rectSum(NSScreen_visibleFrame(nullptr)); }},
-    {"mainMenu", [] { return NSApplication_mainMenu(nullptr) ? 1.0 : 0.0; }},
-    {"menuBarHeight", [] { return NSMenu_menuBarHeight(nullptr); }},
-    {"respondsToSelector:",
-     [] { return NSObject_respondsToSelector(nullptr, PlatformSelector("frame")); }},
-    {"autorelease", [] { return NSObject_autorelease(nullptr) ? 1.0 : 0.0; }},
-    {"retain", [] { return NSObject_retain(nullptr) ? 1.0 : 0.0; }},
-    {"release",
-     [] {
-       NSObject_release(nullptr);
-       return 0.0;
-     }},
-    {"name", [] { return NSException_name(nullptr) ? 1.0 : 0.0; }},
-    {"reason", [] { return NSException_reason(nullptr) ? 1.0 : 0.0; }},
-    {"userInfo", [] { return NSException_userInfo(nullptr) ? 1.0 : 0.0; }},
+struct NilCase {
+  const char* selector;
+  PlatformReceiverKind receiver;
+  double (*send)();  // sends to nil; answers the result as a number
 };
+
+// One case for each message of the seam (platform/seam_messages.h); the tests
+// below send the instance messages.
+#define NIL_CASE(operation, selector, cls, kind, signature) \
+  {selector, PlatformReceiverKind::kind, &NilSend<signature>::send<operation>},
+const NilCase kNilCases[] = {PLATFORM_SEAM_MESSAGES(NIL_CASE)};
+#undef NIL_CASE
 
 // A nil send answers zero and is no send at all: an injection waiting for any
 // receiver of the selector does not fire.
 TEST_F(StandinTest, MessageToNilAnswersZeroAndIsNotASend) {
   for (const NilCase& c : kNilCases) {
+    if (c.receiver != PlatformReceiverKind::kInstance) continue;
     SCOPED_TRACE(c.selector);
     raiseOnSend(nullptr, c.selector, RaiseSpec{});
     double answer = -1;
     EXPECT_EQ(tryRun([&] { answer = c.send(); }), nullptr);
     EXPECT_EQ(answer, 0.0);
     clearInjections();
-  }
-}
-
-// Every instance message the seam sends has its case above.
-TEST(StandinNil, EveryInstanceMessageOfTheSeamIsSentToNil) {
-  std::set<std::string> cases;
-  for (const NilCase& c : kNilCases) cases.insert(c.selector);
-  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
-    if (m.receiver != PlatformReceiverKind::kInstance) continue;
-    EXPECT_EQ(cases.count(m.selector), 1u)
-        << m.operation << ": \"" << m.selector
-        << "\" has no case in kNilCases (tests/test_standin.cpp)";
   }
 }
 

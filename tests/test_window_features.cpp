@@ -196,38 +196,26 @@ ROUTES(StyleMask);
 // ======================= Backed attributes =======================
 
 struct BackedCase {
-  const char* property;
+  std::string property;
   const char* getMessage;
   const char* setMessage;
-  bool platform_control::WindowState::*setting;
+  PlatformBOOL (*setting)(NSWindowRef);  // reads the setting through the seam
   bool inverted;
 };
 
-const BackedCase kBackedCases[] = {
-    {"IgnoreClicksQVR", "ignoresMouseEvents",
-     "setIgnoresMouseEvents:", &platform_control::WindowState::ignoresMouseEvents, false},
-    {"HasToolbarButtonQVR", "showsToolbarButton",
-     "setShowsToolbarButton:", &platform_control::WindowState::showsToolbarButton, false},
-    {"HasNoShadowQVR", "hasShadow", "setHasShadow:", &platform_control::WindowState::hasShadow,
-     true},
-    {"CanBeVisibleWithoutLoginQVR", "canBecomeVisibleWithoutLogin",
-     "setCanBecomeVisibleWithoutLogin:",
-     &platform_control::WindowState::canBecomeVisibleWithoutLogin, false},
-};
-
-// Every property of the backed-settings group (window/attributes/behaviour.cpp in
-// plugin/tables.cpp) has its case above.
-TEST(BackedAttributeCases, EveryBackedPropertyHasACase) {
-  const std::vector<std::string> backed =
-      table_facts::PropertiesOfGroup("window/attributes/behaviour.cpp");
-  ASSERT_FALSE(backed.empty()) << "no rows read for window/attributes/behaviour.cpp";
-  for (const std::string& property : backed) {
-    EXPECT_TRUE(std::any_of(std::begin(kBackedCases), std::end(kBackedCases),
-                            [&](const BackedCase& c) { return property == c.property; }))
-        << property << " has no case in kBackedCases (tests/test_window_features.cpp)";
-  }
-  EXPECT_EQ(backed.size(), std::size(kBackedCases));
+// The name a declaration gives its entry.
+std::string DeclaredName(const char* declaration) {
+  const std::string text = declaration;
+  return text.substr(0, text.find_first_of(" ("));
 }
+
+// One case for each B row of plugin/tables.h, from the row itself.
+#define BACKED_CASE(declaration, getter, setter, getMessage, setMessage, sense)             \
+  {DeclaredName(declaration), kSelectorOf<getMessage>, kSelectorOf<setMessage>, getMessage, \
+   PluginSense::sense == PluginSense::kInverted},
+const BackedCase kBackedCases[] = {
+    PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_CASE, PLUGIN_NO_ROW, PLUGIN_NO_ROW)};
+#undef BACKED_CASE
 
 class BackedAttribute : public Feature {};
 
@@ -237,7 +225,7 @@ TEST_P(BackedAttribute, SetterSendsItsArgumentAndGetterReadsItBack) {
     NSWindowRef ns = nsWindow();
     W w = window(ns);
     for (char value : values) {
-      SCOPED_TRACE(std::string(c.property) + " value " + std::to_string(int(value)));
+      SCOPED_TRACE(c.property + " value " + std::to_string(int(value)));
       platform_control::clearMessageLog(ns);
       set(c.property)(w, value);
       // Direct settings get the host's byte as it came; the inverted one exactly 0 or 1.
@@ -247,7 +235,7 @@ TEST_P(BackedAttribute, SetterSendsItsArgumentAndGetterReadsItBack) {
       EXPECT_EQ(platform_control::messageLog(ns).size(), 1u);
       EXPECT_EQ(lastMessage(ns).selector, c.setMessage);
       EXPECT_EQ(lastMessage(ns).arguments, argument);
-      EXPECT_EQ(platform_control::windowState(ns).*c.setting, c.inverted ? value == 0 : value != 0);
+      EXPECT_EQ(c.setting(ns) != 0, c.inverted ? value == 0 : value != 0);
       EXPECT_EQ(get(c.property)(w), value != 0 ? 1 : 0);
       EXPECT_EQ(lastMessage(ns).selector, c.getMessage);
     }

@@ -31,9 +31,11 @@
 #include <objc/objc-exception.h>
 #include <objc/runtime.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -289,50 +291,80 @@ void DeallocWatched(id self, SEL selector) {
   Call<void (*)(id, SEL)>(original)(self, selector);
 }
 
-// Every message the seam sends, with the override of its signature.
+// A seam type as the Objective-C type the message has on AppKit's side.
+template <typename T>
+struct MacType {
+  using type = id;  // every kind of object reference
+};
+template <>
+struct MacType<void> {
+  using type = void;
+};
+template <>
+struct MacType<PlatformBOOL> {
+  using type = BOOL;
+};
+template <>
+struct MacType<PlatformUInteger> {
+  using type = NSUInteger;
+};
+template <>
+struct MacType<float> {
+  using type = CGFloat;
+};
+template <>
+struct MacType<PlatformRect> {
+  using type = NSRect;
+};
+template <>
+struct MacType<SELRef> {
+  using type = SEL;
+};
+
+// The override of a message of the seam's signature R(receiver, A...).
+template <typename Signature>
+struct OverrideOf;
+template <typename R, typename Receiver, typename... A>
+struct OverrideOf<R(Receiver, A...)> {
+  static IMP imp() {
+    return AsImp(Override<typename MacType<R>::type, typename MacType<A>::type...>);
+  }
+};
+template <typename R>
+struct OverrideOf<R(void)> {  // a message to a class: not sent to a watched object
+  static IMP imp() { return nullptr; }
+};
+
+// The messages a watching subclass overrides, from the seam's rows
+// (platform/seam_messages.h): every instance message to a watched class, and of
+// NSObject's, respondsToSelector: and autorelease (retain and release stay the
+// runtime's own).
+const char* const kWatchedClasses[] = {"NSWindow", "NSToolbar", "NSScreen", "NSApplication",
+                                       "NSMenu"};
+const char* const kWatchedObjectMessages[] = {"respondsToSelector:", "autorelease"};
+
+bool Among(const char* name, const char* const* first, const char* const* last) {
+  return std::any_of(first, last, [name](const char* n) { return std::strcmp(n, name) == 0; });
+}
+
 struct SeamMessage {
   const char* selector;
+  const char* receiverClass;
+  PlatformReceiverKind receiver;
   IMP override;
 };
-const SeamMessage kSeamMessages[] = {
-    {"frame", AsImp(Override<NSRect>)},
-    {"setFrame:display:", AsImp(Override<void, NSRect, BOOL>)},
-    {"setFrame:display:animate:", AsImp(Override<void, NSRect, BOOL, BOOL>)},
-    {"contentRectForFrameRect:", AsImp(Override<NSRect, NSRect>)},
-    {"frameRectForContentRect:", AsImp(Override<NSRect, NSRect>)},
-    {"screen", AsImp(Override<id>)},
-    {"backingScaleFactor", AsImp(Override<CGFloat>)},
-    {"isZoomed", AsImp(Override<BOOL>)},
-    {"zoom:", AsImp(Override<void, id>)},
-    {"isMiniaturized", AsImp(Override<BOOL>)},
-    {"miniaturize:", AsImp(Override<void, id>)},
-    {"deminiaturize:", AsImp(Override<void, id>)},
-    {"styleMask", AsImp(Override<NSUInteger>)},
-    {"setStyleMask:", AsImp(Override<void, NSUInteger>)},
-    {"isDocumentEdited", AsImp(Override<BOOL>)},
-    {"setDocumentEdited:", AsImp(Override<void, BOOL>)},
-    {"setRepresentedFilename:", AsImp(Override<void, id>)},
-    {"representedFilename", AsImp(Override<id>)},
-    {"ignoresMouseEvents", AsImp(Override<BOOL>)},
-    {"setIgnoresMouseEvents:", AsImp(Override<void, BOOL>)},
-    {"showsToolbarButton", AsImp(Override<BOOL>)},
-    {"setShowsToolbarButton:", AsImp(Override<void, BOOL>)},
-    {"hasShadow", AsImp(Override<BOOL>)},
-    {"setHasShadow:", AsImp(Override<void, BOOL>)},
-    {"canBecomeVisibleWithoutLogin", AsImp(Override<BOOL>)},
-    {"setCanBecomeVisibleWithoutLogin:", AsImp(Override<void, BOOL>)},
-    {"toolbar", AsImp(Override<id>)},
-    {"alphaValue", AsImp(Override<CGFloat>)},
-    {"setAlphaValue:", AsImp(Override<void, CGFloat>)},
-    {"setOpaque:", AsImp(Override<void, BOOL>)},
-    {"isVisible", AsImp(Override<BOOL>)},
-    {"setVisible:", AsImp(Override<void, BOOL>)},
-    {"visibleFrame", AsImp(Override<NSRect>)},
-    {"mainMenu", AsImp(Override<id>)},
-    {"menuBarHeight", AsImp(Override<CGFloat>)},
-    {"respondsToSelector:", AsImp(Override<BOOL, SEL>)},
-    {"autorelease", AsImp(Override<id>)},
-};
+#define COCOA_SEAM_MESSAGE(operation, selector, cls, kind, signature) \
+  {selector, #cls, PlatformReceiverKind::kind, OverrideOf<signature>::imp()},
+const SeamMessage kSeamMessages[] = {PLATFORM_SEAM_MESSAGES(COCOA_SEAM_MESSAGE)};
+#undef COCOA_SEAM_MESSAGE
+
+bool Overridden(const SeamMessage& message) {
+  if (message.receiver != PlatformReceiverKind::kInstance) return false;
+  return Among(message.receiverClass, std::begin(kWatchedClasses), std::end(kWatchedClasses)) ||
+         (std::strcmp(message.receiverClass, "NSObject") == 0 &&
+          Among(message.selector, std::begin(kWatchedObjectMessages),
+                std::end(kWatchedObjectMessages)));
+}
 
 void AddOverride(Class watching, Class cls, const char* name, IMP imp) {
   SEL selector = sel_registerName(name);
@@ -346,7 +378,7 @@ Class WatchingSubclass(Class cls) {
   const std::string name = std::string("QVRWatched_") + class_getName(cls);
   Class watching = objc_allocateClassPair(cls, name.c_str(), 0);
   for (const SeamMessage& message : kSeamMessages) {
-    AddOverride(watching, cls, message.selector, message.override);
+    if (Overridden(message)) AddOverride(watching, cls, message.selector, message.override);
   }
   AddOverride(watching, cls, "forwardInvocation:", AsImp(ForwardInvocation));
   AddOverride(watching, cls, "class", AsImp(ClassOfWatched));

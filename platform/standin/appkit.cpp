@@ -227,97 +227,104 @@ using namespace platform_control;
 extern "C" {
 
 PlatformRect NSWindow_frame(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "frame");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_frame>);
   return w ? w->frame : PlatformRect{0, 0, 0, 0};
 }
 
 void NSWindow_setFrame_display(NSWindowRef window, PlatformRect frame, PlatformBOOL display) {
-  if (WindowObject* w = receiving<WindowObject>(window, "setFrame:display:", frame, display)) {
+  if (WindowObject* w =
+          receiving<WindowObject>(window, kSelectorOf<NSWindow_setFrame_display>, frame, display)) {
     w->frame = frame;
   }
 }
 
 void NSWindow_setFrame_display_animate(NSWindowRef window, PlatformRect frame, PlatformBOOL display,
                                        PlatformBOOL animate) {
-  if (WindowObject* w =
-          receiving<WindowObject>(window, "setFrame:display:animate:", frame, display, animate)) {
+  if (WindowObject* w = receiving<WindowObject>(
+          window, kSelectorOf<NSWindow_setFrame_display_animate>, frame, display, animate)) {
     w->frame = frame;
   }
 }
 
 PlatformRect NSWindow_contentRectForFrameRect(NSWindowRef window, PlatformRect frame) {
-  WindowObject* w = receiving<WindowObject>(window, "contentRectForFrameRect:", frame);
+  WindowObject* w =
+      receiving<WindowObject>(window, kSelectorOf<NSWindow_contentRectForFrameRect>, frame);
   if (w == nullptr) return PlatformRect{0, 0, 0, 0};
   return PlatformRect{frame.x, frame.y, frame.width, frame.height - titleBarHeight(w)};
 }
 
 PlatformRect NSWindow_frameRectForContentRect(NSWindowRef window, PlatformRect content) {
-  WindowObject* w = receiving<WindowObject>(window, "frameRectForContentRect:", content);
+  WindowObject* w =
+      receiving<WindowObject>(window, kSelectorOf<NSWindow_frameRectForContentRect>, content);
   if (w == nullptr) return PlatformRect{0, 0, 0, 0};
   return PlatformRect{content.x, content.y, content.width, content.height + titleBarHeight(w)};
 }
 
 NSScreenRef NSWindow_screen(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "screen");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_screen>);
   return w ? w->screen : nullptr;
 }
 
 float NSWindow_backingScaleFactor(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "backingScaleFactor");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_backingScaleFactor>);
   if (w == nullptr) return 0.0f;
-  if (!w->answersBackingScaleFactor) raiseUnrecognised(w, "backingScaleFactor");
+  if (!w->answersBackingScaleFactor) raiseUnrecognised(w, kSelectorOf<NSWindow_backingScaleFactor>);
   return w->backingScaleFactor;
 }
 
 PlatformBOOL NSWindow_isZoomed(NSWindowRef window) {
-  return getFlag(window, "isZoomed", &WindowObject::zoomed);
+  return getFlag(window, kSelectorOf<NSWindow_isZoomed>, &WindowObject::zoomed);
 }
 
 void NSWindow_zoom(NSWindowRef window, NSObjectRef sender) {
-  if (WindowObject* w = receiving<WindowObject>(window, "zoom:", sender)) w->zoomed = !w->zoomed;
+  if (WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_zoom>, sender))
+    w->zoomed = !w->zoomed;
 }
 
 PlatformBOOL NSWindow_isMiniaturized(NSWindowRef window) {
-  return getFlag(window, "isMiniaturized", &WindowObject::miniaturized);
+  return getFlag(window, kSelectorOf<NSWindow_isMiniaturized>, &WindowObject::miniaturized);
 }
 
 void NSWindow_miniaturize(NSWindowRef window, NSObjectRef sender) {
-  if (WindowObject* w = receiving<WindowObject>(window, "miniaturize:", sender))
+  if (WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_miniaturize>, sender))
     w->miniaturized = true;
 }
 
 void NSWindow_deminiaturize(NSWindowRef window, NSObjectRef sender) {
-  if (WindowObject* w = receiving<WindowObject>(window, "deminiaturize:", sender)) {
+  if (WindowObject* w =
+          receiving<WindowObject>(window, kSelectorOf<NSWindow_deminiaturize>, sender)) {
     w->miniaturized = false;
   }
 }
 
 PlatformUInteger NSWindow_styleMask(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "styleMask");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_styleMask>);
   return w ? w->styleMask : 0;
 }
 
 void NSWindow_setStyleMask(NSWindowRef window, PlatformUInteger mask) {
-  if (WindowObject* w = receiving<WindowObject>(window, "setStyleMask:", mask)) w->styleMask = mask;
+  if (WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_setStyleMask>, mask))
+    w->styleMask = mask;
 }
 
 PlatformBOOL NSWindow_isDocumentEdited(NSWindowRef window) {
-  return getFlag(window, "isDocumentEdited", &WindowObject::documentEdited);
+  return getFlag(window, kSelectorOf<NSWindow_isDocumentEdited>, &WindowObject::documentEdited);
 }
 
 void NSWindow_setDocumentEdited(NSWindowRef window, PlatformBOOL edited) {
-  setFlag(window, "setDocumentEdited:", &WindowObject::documentEdited, edited);
+  setFlag(window, kSelectorOf<NSWindow_setDocumentEdited>, &WindowObject::documentEdited, edited);
 }
 
 void NSWindow_setRepresentedFilename(NSWindowRef window, NSStringRef path) {
-  if (WindowObject* w = receiving<WindowObject>(window, "setRepresentedFilename:", path)) {
+  if (WindowObject* w =
+          receiving<WindowObject>(window, kSelectorOf<NSWindow_setRepresentedFilename>, path)) {
     StringObject* string = asString(path);
     w->representedFilename = string ? string->units : utf16(path ? path->description() : "");
   }
 }
 
 NSStringRef NSWindow_representedFilename(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "representedFilename");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_representedFilename>);
   if (w == nullptr) return nullptr;
   StringObject* copy = newString(w->representedFilename);
   autorelease(copy);
@@ -325,83 +332,88 @@ NSStringRef NSWindow_representedFilename(NSWindowRef window) {
 }
 
 PlatformBOOL NSWindow_ignoresMouseEvents(NSWindowRef window) {
-  return getFlag(window, "ignoresMouseEvents", &WindowObject::ignoresMouseEvents);
+  return getFlag(window, kSelectorOf<NSWindow_ignoresMouseEvents>,
+                 &WindowObject::ignoresMouseEvents);
 }
 
 void NSWindow_setIgnoresMouseEvents(NSWindowRef window, PlatformBOOL value) {
-  setFlag(window, "setIgnoresMouseEvents:", &WindowObject::ignoresMouseEvents, value);
+  setFlag(window, kSelectorOf<NSWindow_setIgnoresMouseEvents>, &WindowObject::ignoresMouseEvents,
+          value);
 }
 
 PlatformBOOL NSWindow_showsToolbarButton(NSWindowRef window) {
-  return getFlag(window, "showsToolbarButton", &WindowObject::showsToolbarButton);
+  return getFlag(window, kSelectorOf<NSWindow_showsToolbarButton>,
+                 &WindowObject::showsToolbarButton);
 }
 
 void NSWindow_setShowsToolbarButton(NSWindowRef window, PlatformBOOL value) {
-  setFlag(window, "setShowsToolbarButton:", &WindowObject::showsToolbarButton, value);
+  setFlag(window, kSelectorOf<NSWindow_setShowsToolbarButton>, &WindowObject::showsToolbarButton,
+          value);
 }
 
 PlatformBOOL NSWindow_hasShadow(NSWindowRef window) {
-  return getFlag(window, "hasShadow", &WindowObject::hasShadow);
+  return getFlag(window, kSelectorOf<NSWindow_hasShadow>, &WindowObject::hasShadow);
 }
 
 void NSWindow_setHasShadow(NSWindowRef window, PlatformBOOL value) {
-  setFlag(window, "setHasShadow:", &WindowObject::hasShadow, value);
+  setFlag(window, kSelectorOf<NSWindow_setHasShadow>, &WindowObject::hasShadow, value);
 }
 
 PlatformBOOL NSWindow_canBecomeVisibleWithoutLogin(NSWindowRef window) {
-  return getFlag(window, "canBecomeVisibleWithoutLogin",
+  return getFlag(window, kSelectorOf<NSWindow_canBecomeVisibleWithoutLogin>,
                  &WindowObject::canBecomeVisibleWithoutLogin);
 }
 
 void NSWindow_setCanBecomeVisibleWithoutLogin(NSWindowRef window, PlatformBOOL value) {
-  setFlag(window, "setCanBecomeVisibleWithoutLogin:", &WindowObject::canBecomeVisibleWithoutLogin,
-          value);
+  setFlag(window, kSelectorOf<NSWindow_setCanBecomeVisibleWithoutLogin>,
+          &WindowObject::canBecomeVisibleWithoutLogin, value);
 }
 
 NSToolbarRef NSWindow_toolbar(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "toolbar");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_toolbar>);
   return w ? w->toolbar : nullptr;
 }
 
 PlatformBOOL NSToolbar_isVisible(NSToolbarRef toolbar) {
-  ToolbarObject* t = receiving<ToolbarObject>(toolbar, "isVisible");
+  ToolbarObject* t = receiving<ToolbarObject>(toolbar, kSelectorOf<NSToolbar_isVisible>);
   return t != nullptr && t->visible ? 1 : 0;
 }
 
 void NSToolbar_setVisible(NSToolbarRef toolbar, PlatformBOOL visible) {
-  if (ToolbarObject* t = receiving<ToolbarObject>(toolbar, "setVisible:", visible)) {
+  if (ToolbarObject* t =
+          receiving<ToolbarObject>(toolbar, kSelectorOf<NSToolbar_setVisible>, visible)) {
     t->visible = visible != 0;
   }
 }
 
 float NSWindow_alphaValue(NSWindowRef window) {
-  WindowObject* w = receiving<WindowObject>(window, "alphaValue");
+  WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_alphaValue>);
   return w ? w->alphaValue : 0.0f;
 }
 
 void NSWindow_setAlphaValue(NSWindowRef window, float alpha) {
-  if (WindowObject* w = receiving<WindowObject>(window, "setAlphaValue:", alpha))
+  if (WindowObject* w = receiving<WindowObject>(window, kSelectorOf<NSWindow_setAlphaValue>, alpha))
     w->alphaValue = alpha;
 }
 
 void NSWindow_setOpaque(NSWindowRef window, PlatformBOOL opaque) {
-  setFlag(window, "setOpaque:", &WindowObject::opaque, opaque);
+  setFlag(window, kSelectorOf<NSWindow_setOpaque>, &WindowObject::opaque, opaque);
 }
 
 PlatformRect NSScreen_visibleFrame(NSScreenRef screen) {
-  ScreenObject* s = receiving<ScreenObject>(screen, "visibleFrame");
+  ScreenObject* s = receiving<ScreenObject>(screen, kSelectorOf<NSScreen_visibleFrame>);
   return s ? s->visibleFrame : PlatformRect{0, 0, 0, 0};
 }
 
 NSApplicationRef NSApp_shared(void) { return application(); }
 
 NSMenuRef NSApplication_mainMenu(NSApplicationRef app) {
-  ApplicationObject* a = receiving<ApplicationObject>(app, "mainMenu");
+  ApplicationObject* a = receiving<ApplicationObject>(app, kSelectorOf<NSApplication_mainMenu>);
   return a ? a->mainMenu : nullptr;
 }
 
 float NSMenu_menuBarHeight(NSMenuRef menu) {
-  MenuObject* m = receiving<MenuObject>(menu, "menuBarHeight");
+  MenuObject* m = receiving<MenuObject>(menu, kSelectorOf<NSMenu_menuBarHeight>);
   return m ? m->menuBarHeight : 0.0f;
 }
 

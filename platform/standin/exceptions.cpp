@@ -127,17 +127,17 @@ extern "C" {
 NSClassRef NSException_class(void) { return refTo<NSClassRef>(nsExceptionClass()->object); }
 
 NSStringRef NSException_name(NSExceptionRef exception) {
-  ExceptionObject* e = exceptionReceiving(exception, "name");
+  ExceptionObject* e = exceptionReceiving(exception, kSelectorOf<NSException_name>);
   return e ? refTo<NSStringRef>(e->name) : nullptr;
 }
 
 NSStringRef NSException_reason(NSExceptionRef exception) {
-  ExceptionObject* e = exceptionReceiving(exception, "reason");
+  ExceptionObject* e = exceptionReceiving(exception, kSelectorOf<NSException_reason>);
   return e ? refTo<NSStringRef>(e->reason) : nullptr;
 }
 
 NSObjectRef NSException_userInfo(NSExceptionRef exception) {
-  ExceptionObject* e = exceptionReceiving(exception, "userInfo");
+  ExceptionObject* e = exceptionReceiving(exception, kSelectorOf<NSException_userInfo>);
   return e ? e->userInfo : nullptr;
 }
 

@@ -242,36 +242,36 @@ SELRef PlatformSelector(const char* name) {
 }
 
 PlatformBOOL NSObject_respondsToSelector(NSObjectRef receiver, SELRef selector) {
-  if (!send(receiver, "respondsToSelector:", selector)) return 0;
+  if (!send(receiver, kSelectorOf<NSObject_respondsToSelector>, selector)) return 0;
   return receiver->respondsTo(selectorName(selector)) ? 1 : 0;
 }
 
 NSObjectRef NSObject_retain(NSObjectRef object) {
-  if (!send(object, "retain")) return nullptr;
+  if (!send(object, kSelectorOf<NSObject_retain>)) return nullptr;
   retain(object);
   return object;
 }
 
 void NSObject_release(NSObjectRef object) {
-  if (send(object, "release")) release(object);
+  if (send(object, kSelectorOf<NSObject_release>)) release(object);
 }
 
 NSObjectRef NSObject_autorelease(NSObjectRef object) {
-  if (!send(object, "autorelease")) return nullptr;
+  if (!send(object, kSelectorOf<NSObject_autorelease>)) return nullptr;
   autorelease(object);
   return object;
 }
 
 NSObjectRef NSException_GetInstancesDictionaryQVR(void) {
-  return sendAddedClassMethod("GetInstancesDictionaryQVR", nullptr);
+  return sendAddedClassMethod(kSelectorOf<NSException_GetInstancesDictionaryQVR>, nullptr);
 }
 
 void NSException_PrepareNSExceptionQVR(void) {
-  sendAddedClassMethod("PrepareNSExceptionQVR", nullptr);
+  sendAddedClassMethod(kSelectorOf<NSException_PrepareNSExceptionQVR>, nullptr);
 }
 
 void* NSException_NewNSExceptionQVR(NSExceptionRef exception) {
-  return sendAddedClassMethod("NewNSExceptionQVR:", exception, exception);
+  return sendAddedClassMethod(kSelectorOf<NSException_NewNSExceptionQVR>, exception, exception);
 }
 
 // A description send that raises leaves no entry; the raise comes once the
@@ -302,7 +302,8 @@ NSStringRef NSString_empty(void) {
 }
 
 NSURLRef NSURL_fileURLWithPath(NSStringRef path) {
-  if (!send(urlClass()->object, "fileURLWithPath:", path) || path == nullptr) return nullptr;
+  if (!send(urlClass()->object, kSelectorOf<NSURL_fileURLWithPath>, path) || path == nullptr)
+    return nullptr;
   URLObject* url = newURL(stringValue(path));
   autorelease(url);
   return url;

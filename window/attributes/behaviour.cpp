@@ -1,56 +1,36 @@
-// Attributes backed by one NSWindow setting each.
+// Attributes backed by one NSWindow setting each: the B rows of plugin/tables.h,
+// whose getter and setter are generated here from the row's two seam operations.
 #include "window/window_call.h"
 
 namespace {
 
-struct BackedSetting {
-  PlatformBOOL (*get)(NSWindowRef);
-  void (*set)(NSWindowRef, PlatformBOOL);
-  bool inverted;  // the attribute is the negation of the setting
-};
-
-enum BackedAttribute { kIgnoreClicks, kToolbarButton, kNoShadow, kVisibleWithoutLogin };
-
-constexpr BackedSetting kSettings[] = {
-    {NSWindow_ignoresMouseEvents, NSWindow_setIgnoresMouseEvents, false},
-    {NSWindow_showsToolbarButton, NSWindow_setShowsToolbarButton, false},
-    {NSWindow_hasShadow, NSWindow_setHasShadow, true},
-    {NSWindow_canBecomeVisibleWithoutLogin, NSWindow_setCanBecomeVisibleWithoutLogin, false},
-};
-
-template <BackedAttribute A>
+template <PlatformBOOL (*Get)(NSWindowRef), PluginSense Sense>
 char GetSetting(REALwindow window) {
   return GuardedWindowResult(window, char{0}, [](NSWindowRef nsWindow) {
-    const PlatformBOOL answer = kSettings[A].get(nsWindow);
-    return kSettings[A].inverted ? HostBool(answer == 0) : HostBool(answer);
+    const PlatformBOOL answer = Get(nsWindow);
+    return Sense == PluginSense::kInverted ? HostBool(answer == 0) : HostBool(answer);
   });
 }
 
 // A direct setting receives the host's byte as it came; an inverted one exactly 0 or 1.
-template <BackedAttribute A>
+template <void (*Set)(NSWindowRef, PlatformBOOL), PluginSense Sense>
 void SetSetting(REALwindow window, char value) {
   GuardedWindowCall(window, [value](NSWindowRef nsWindow) {
     const PlatformBOOL argument =
-        kSettings[A].inverted ? (value == 0 ? 1 : 0) : static_cast<PlatformBOOL>(value);
-    kSettings[A].set(nsWindow, argument);
+        Sense == PluginSense::kInverted ? (value == 0 ? 1 : 0) : static_cast<PlatformBOOL>(value);
+    Set(nsWindow, argument);
   });
 }
 
 }  // namespace
 
+#define BACKED_FUNCTIONS(declaration, getter, setter, getMessage, setMessage, sense)  \
+  char getter(REALwindow w) { return GetSetting<getMessage, PluginSense::sense>(w); } \
+  void setter(REALwindow w, char v) { SetSetting<setMessage, PluginSense::sense>(w, v); }
+
 extern "C" {
 
-char getkWindowIgnoreClicksAttribute(REALwindow w) { return GetSetting<kIgnoreClicks>(w); }
-void setkWindowIgnoreClicksAttribute(REALwindow w, char v) { SetSetting<kIgnoreClicks>(w, v); }
-char getkWindowToolbarButtonAttribute(REALwindow w) { return GetSetting<kToolbarButton>(w); }
-void setkWindowToolbarButtonAttribute(REALwindow w, char v) { SetSetting<kToolbarButton>(w, v); }
-char getkWindowNoShadowAttribute(REALwindow w) { return GetSetting<kNoShadow>(w); }
-void setkWindowNoShadowAttribute(REALwindow w, char v) { SetSetting<kNoShadow>(w, v); }
-char getkWindowCanBeVisibleWithoutLoginAttribute(REALwindow w) {
-  return GetSetting<kVisibleWithoutLogin>(w);
-}
-void setkWindowCanBeVisibleWithoutLoginAttribute(REALwindow w, char v) {
-  SetSetting<kVisibleWithoutLogin>(w, v);
-}
+PLUGIN_GLOBAL_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_FUNCTIONS, PLUGIN_NO_ROW, PLUGIN_NO_ROW)
+PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_FUNCTIONS, PLUGIN_NO_ROW, PLUGIN_NO_ROW)
 
 }  // extern "C"

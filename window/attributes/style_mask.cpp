@@ -1,4 +1,5 @@
-// Attributes that are single bits of the window's style mask.
+// Attributes that are single bits of the window's style mask: the S rows of
+// plugin/tables.h, whose getter and setter are generated here from the row's bit.
 #include "window/window_call.h"
 
 namespace {
@@ -22,52 +23,28 @@ void SetStyleMask(REALwindow window, int32_t mask, char on) {
   });
 }
 
-struct StyleBit {
-  int32_t bit;
-  bool inverted;  // the property is true when the bit is clear
-};
-
-enum StyleAttribute { kNoTitleBar, kMetal, kResizable, kCollapseBox, kCloseBox, kUnifiedTitle };
-
-constexpr StyleBit kStyleBits[] = {
-    {kPlatformStyleMaskTitled, true},                   // kNoTitleBar
-    {kPlatformStyleMaskTexturedBackground, false},      // kMetal
-    {kPlatformStyleMaskResizable, false},               // kResizable
-    {kPlatformStyleMaskMiniaturizable, false},          // kCollapseBox
-    {kPlatformStyleMaskClosable, false},                // kCloseBox
-    {kPlatformStyleMaskUnifiedTitleAndToolbar, false},  // kUnifiedTitle
-};
-
-template <StyleAttribute A>
+template <int32_t Bit, PluginSense Sense>
 char GetAttribute(REALwindow window) {
-  const int32_t set = GetStyleMask(window, kStyleBits[A].bit);
-  return static_cast<char>(kStyleBits[A].inverted ? set == 0 : set);
+  const int32_t set = GetStyleMask(window, Bit);
+  return static_cast<char>(Sense == PluginSense::kInverted ? set == 0 : set);
 }
 
-template <StyleAttribute A>
+template <int32_t Bit, PluginSense Sense>
 void SetAttribute(REALwindow window, char value) {
-  SetStyleMask(window, kStyleBits[A].bit, kStyleBits[A].inverted ? value == 0 : value);
+  SetStyleMask(window, Bit, Sense == PluginSense::kInverted ? value == 0 : value);
 }
 
 }  // namespace
 
+#define STYLE_BIT_FUNCTIONS(declaration, getter, setter, bit, sense)             \
+  char getter(REALwindow w) { return GetAttribute<bit, PluginSense::sense>(w); } \
+  void setter(REALwindow w, char v) { SetAttribute<bit, PluginSense::sense>(w, v); }
+
 extern "C" {
 
-char getkWindowNoTitleBarAttribute(REALwindow w) { return GetAttribute<kNoTitleBar>(w); }
-void setkWindowNoTitleBarAttribute(REALwindow w, char v) { SetAttribute<kNoTitleBar>(w, v); }
-char getkWindowMetalAttribute(REALwindow w) { return GetAttribute<kMetal>(w); }
-void setkWindowMetalAttribute(REALwindow w, char v) { SetAttribute<kMetal>(w, v); }
-char getkWindowResizableAttribute(REALwindow w) { return GetAttribute<kResizable>(w); }
-void setkWindowResizableAttribute(REALwindow w, char v) { SetAttribute<kResizable>(w, v); }
-char getkWindowCollapseBoxAttribute(REALwindow w) { return GetAttribute<kCollapseBox>(w); }
-void setkWindowCollapseBoxAttribute(REALwindow w, char v) { SetAttribute<kCollapseBox>(w, v); }
-char getkWindowCloseBoxAttribute(REALwindow w) { return GetAttribute<kCloseBox>(w); }
-void setkWindowCloseBoxAttribute(REALwindow w, char v) { SetAttribute<kCloseBox>(w, v); }
-char getkWindowUnifiedTitleAndToolbarAttribute(REALwindow w) {
-  return GetAttribute<kUnifiedTitle>(w);
-}
-void setkWindowUnifiedTitleAndToolbarAttribute(REALwindow w, char v) {
-  SetAttribute<kUnifiedTitle>(w, v);
-}
+PLUGIN_GLOBAL_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, STYLE_BIT_FUNCTIONS,
+                      PLUGIN_NO_ROW)
+PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, STYLE_BIT_FUNCTIONS,
+                      PLUGIN_NO_ROW)
 
 }  // extern "C"
