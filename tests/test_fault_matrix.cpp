@@ -23,7 +23,9 @@
 // The matrix's checks, broken on purpose, fail by named cells: a Core Foundation
 // release skipped on the missing-file road ("nothing raised" of the getter with
 // the missing file), the host exception given back twice, a holder alive across
-// autorelease (the raises at autorelease of the setter).
+// autorelease (the raises at autorelease of the setter); on GNUstep, the log's text
+// never released (every bridged cell, "NSException at respondsToSelector: #1 to
+// the window" of "BackingScaleFactorQVR get / ordinary / true" the first).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
