@@ -392,14 +392,18 @@ bool gItemRefGivesNoURL = false;
 bool gParentFSRefRaises = false;
 const char kRaisedByTheHost[] = "raised by the host";
 
+// What the host raises; its description is gone before the raise, which runs no
+// destructor.
+NSExceptionRef HostsException() {
+  platform_control::RaiseSpec spec;
+  spec.reason = kRaisedByTheHost;
+  return platform_control::makeException(spec);
+}
+
 REALfolderItemStruct* SnoopParentFSRef(const FSRef* parent, const HFSUniStr255* name) {
   gRecordSeen = name != nullptr;
   if (name != nullptr) std::memcpy(&gLastRecord, name, sizeof gLastRecord);
-  if (gParentFSRefRaises) {
-    platform_control::RaiseSpec spec;
-    spec.reason = kRaisedByTheHost;
-    PlatformExceptionThrow(PlatformAsObject(platform_control::makeException(spec)));
-  }
+  if (gParentFSRefRaises) PlatformExceptionThrow(PlatformAsObject(HostsException()));
   return HostFolderItemFromParentFSRef(parent, name);
 }
 
