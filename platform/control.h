@@ -135,10 +135,16 @@ struct ArmedInjection {
   std::string selector;
 };
 std::vector<ArmedInjection> armedInjections();
+// What the backend's log (PlatformLog) sends, beyond the seam's own messages, that
+// a raise can fire on: the log step of the bridge.
+std::vector<std::string> logStepSelectors();
 // The receiver of every send of the selector since the last clearInjections() (or
 // reset()), in order, whatever the receiver: a class object, or an object made
 // while the system served a call. Recorded while sends are logged.
 std::vector<NSObjectRef> receiversOf(const std::string& selector);
+// The selector of every send since then, in order, whatever the receiver.
+// Recorded while sends are logged.
+std::vector<std::string> allSelectorsSent();
 // Objects the stand-in can raise; each one is autoreleased (nil for RaiseKind::NilObject).
 NSExceptionRef makeException(const RaiseSpec& spec);
 bool isForeignObject(NSObjectRef object);

@@ -54,9 +54,10 @@ void StartWith(CutText& out, const char* text, size_t size, size_t limit) {
   out.Append(text, size);
 }
 
-// A newly allocated copy of the finished text, exactly its size.
+// A newly allocated copy of the finished text, exactly its size; every byte of it
+// is written here, so it is not zero-filled first.
 char* CopyOut(const CutText& out) {
-  char* copy = static_cast<char*>(StartupAlloc(out.length + 1, 1));
+  char* copy = static_cast<char*>(StartupAllocCopy(out.length + 1));
   if (copy == nullptr) return nullptr;
   memcpy(copy, out.text, out.length);
   copy[out.length] = '\0';
@@ -68,9 +69,10 @@ char* CopyOut(const CutText& out) {
 struct ClassParameter {
   explicit ClassParameter(const char* className) {
     const size_t size = strlen(className);
-    StartWith(closed, "(extends ref as ", 16, kLastByte);
-    closed.Append(className, size);
-    open = closed;
+    for (CutText* text : {&closed, &open}) {  // each put together, not copied whole
+      StartWith(*text, "(extends ref as ", 16, kLastByte);
+      text->Append(className, size);
+    }
     closed.Append(")");
     open.Append(", ");
   }

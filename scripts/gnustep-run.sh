@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs inside the GNUstep root, in the source tree (see scripts/gnustep-ci.sh):
 # the seam checks, the host scripts, the fault matrix and the tour, each under its
-# own Xvfb display.
+# own Xvfb display, and the pixel checks of the tour's snapshots.
 set -uo pipefail
 out=build-gnustep
 hostsim=$out/hostsim
@@ -93,6 +93,9 @@ if [ -f examples/gnustep-tour.hs ]; then
     else
         echo "FAIL tour (see $out/tour/tour.out, tour.stderr)"; failed=$((failed + 1))
     fi
+    echo "== the tour's effects on the display"
+    if bash scripts/gnustep-pixels.sh "$out/tour"; then passed=$((passed + 1));
+    else failed=$((failed + 1)); echo "FAIL pixel checks (snapshots in $out/tour)"; fi
 fi
 
 echo "gnustep: $passed passed, $failed failed, $skipped skipped"

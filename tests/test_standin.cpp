@@ -322,6 +322,22 @@ TEST_F(StandinTest, ReceiversOfASelectorAreRecordedInOrderUntilInjectionsAreClea
   EXPECT_EQ(receiversOf("autorelease"), std::vector<NSObjectRef>{PlatformAsObject(url)});
 }
 
+TEST_F(StandinTest, EverySendIsRecordedInOrderWhateverTheReceiverUntilInjectionsAreCleared) {
+  NSWindowRef window = makeWindow({});
+  NSURLRef url = NSURL_fileURLWithPath(makeString("/tmp/x"));
+  NSWindow_hasShadow(window);
+  NSObject_autorelease(nullptr);  // nil receives nothing
+  CFRetain(PlatformCFURL(url));
+  NSObject_autorelease(PlatformAsObject(url));
+  NSWindow_setHasShadow(window, 0);
+  EXPECT_EQ(allSelectorsSent(), (std::vector<std::string>{"fileURLWithPath:", "hasShadow",
+                                                          "autorelease", "setHasShadow:"}));
+  clearInjections();
+  EXPECT_TRUE(allSelectorsSent().empty());
+  NSWindow_hasShadow(window);
+  EXPECT_EQ(allSelectorsSent(), std::vector<std::string>{"hasShadow"});
+}
+
 // ---- The exception runtime ----
 
 TEST_F(StandinTest, TryAnswersTheRaisedExceptionWithItsContents) {

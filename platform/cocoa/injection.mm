@@ -471,4 +471,10 @@ std::vector<NSObjectRef> receiversOf(const std::string& selector) {
   return receivers;
 }
 
+std::vector<std::string> allSelectorsSent() {
+  std::vector<std::string> selectors;
+  for (const SeamSend& send : *gSends) selectors.push_back(sel_getName(send.selector));
+  return selectors;
+}
+
 }  // namespace platform_control

@@ -279,6 +279,12 @@ std::vector<NSObjectRef> receiversOf(const std::string& selector) {
   return receivers;
 }
 
+std::vector<std::string> allSelectorsSent() {
+  std::vector<std::string> selectors;
+  for (const Send& send : gSends) selectors.push_back(send.selector);
+  return selectors;
+}
+
 std::vector<Message> messageLog(NSObjectRef object) {
   std::vector<Message> log;
   if (object == nullptr) return log;
