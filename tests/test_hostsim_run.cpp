@@ -290,8 +290,9 @@ TEST_P(ScriptFormsTest, RaisedNilAtTheTopFrameIsACrashWithExitThree) {
                                "window w\nprint 1\nraise styleMask on w nil\n"
                                "print w.IsResizableQVR\nprint 2\n");
   EXPECT_EQ(outcome.status, 3);
-  EXPECT_EQ(outcome.out, "1\ncrash: uncaught nil exception in IsResizableQVR\n");
-  EXPECT_EQ(outcome.err, "");  // nil is not logged
+  EXPECT_EQ(outcome.out, "1\n");
+  // The crash's line alone: nil is not logged.
+  EXPECT_EQ(outcome.err, "crash: uncaught nil exception in IsResizableQVR\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest,
