@@ -251,6 +251,9 @@ std::vector<RewriteCase> SetterDeclarationCases() {
       {"Folderitem", "WindowProxyIconFileQVR as folderitem",
        "WindowProxyIconFileQVR(extends ref as window, assigns value as folderitem)"},
       {"BareName", "Plain", "Plain(extends ref as window, assigns value)"},
+      // A ')' in the name comes before the extends parameter's: it is the first.
+      {"CloseInName", "Odd)Name as Boolean",
+       "Odd, assigns valueName(extends ref as window) as Boolean)"},
       // A '(' never closed: the rewritten text has no ')', so "assigns value" goes
       // at its first blank, and the tail starts at that blank.
       {"ParenthesisNeverClosed", "SetTransparencyQVR(valu",
@@ -342,7 +345,7 @@ TEST(Declarations, EveryCutLengthAsTheBoundedFormatCutsIt) {
       {"parameter list", "(x as integer) as Boolean"},
       {"parenthesis never closed", "(valu"},
   };
-  for (const char* cls : {"window", "w", "DocumentWindowWithALongerClassNameQVR"}) {
+  for (const char* cls : {"window", "w", "DocumentWindowWithALongerClassNameQVR", "odd)class"}) {
     for (const Form& form : forms) {
       for (size_t length = form.tail.size(); length <= 1010; ++length) {
         const std::string declaration = Name(length - form.tail.size()) + form.tail;
