@@ -3,7 +3,7 @@
 
 inline constexpr char kRunHelp[] =
     R"help(  usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]
-                     PLUGIN SCRIPT
+                     [--timeout SECONDS] PLUGIN SCRIPT
 
 Loads PLUGIN as a host does and runs SCRIPT ('-' for standard input), one
 statement a line. Each line is read whole before any of it runs: a line that is
@@ -19,6 +19,7 @@ Options:
                      entry points (repeatable)
   --transcript       echo each statement ('> STATEMENT'), with the comment right
                      above it, before what it prints
+  --timeout SECONDS  end the run when it has taken SECONDS (default: no limit)
   --help             this text
 
 Lines, names and comments:
@@ -101,13 +102,21 @@ What a run prints, and its exit status:
 
 A host exception prints 'exception: NAME: REASON' when it is raised; the
 plugin's system log goes to standard error. A raise that never fired by the
-end of the script is a warning on standard error.
+end of the script is a warning on standard error; a raise of a selector that
+is never sent is a script error. Every message below is one line on standard
+error. A script may start with a byte-order mark; LF, CR and CRLF end a line.
 
-  0   the script ran to its end
-  2   a script error, printed as 'hostsim: SCRIPT:LINE: message' on standard
-      error (a bad option or argument too)
-  3   an exception reached the host's top frame, where a real host would crash:
-      'crash: uncaught foreign exception in METHOD'
+  0    the script ran to its end
+  2    a script error, 'hostsim: SCRIPT:LINE: message'; a bad option or
+       argument, 'hostsim run: message (see hostsim run --help)'; a plugin that
+       cannot be loaded or a script that cannot be read, 'hostsim run: message'
+  3    a crash: an exception reached the host's top frame, where a real host
+       would crash, 'crash: uncaught foreign exception in METHOD'; a fatal
+       signal in plugin code, 'crash: SIGSEGV in ENTRY'; plugin code ended the
+       process, 'crash: the plugin ended the process in ENTRY with status N'
+       (ENTRY: the registered name, REALPluginMain or the plugin's load)
+  124  the time given with --timeout ran out; the message names the entry
+       that was running
 
 Example:
 

@@ -133,6 +133,9 @@ struct ArmedInjection {
   std::string selector;
 };
 std::vector<ArmedInjection> armedInjections();
+// What the backend's log (PlatformLog) sends, beyond the seam's own messages, that
+// a raise can fire on: the log step of the bridge.
+std::vector<std::string> logStepSelectors();
 // The receiver of every send of the selector since the last clearInjections() (or
 // reset()), in order, whatever the receiver: a class object, or an object made
 // while the system served a call. Recorded while sends are logged.

@@ -42,8 +42,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the
-// script, and that file's path in what hostsim prints by SCRIPT again.
+// Runs hostsim with the arguments (--timeout 60 added to run and inspect); SCRIPT
+// in them is replaced by a file holding the script, and that file's path in what
+// hostsim prints by SCRIPT again.
 Outcome RunHostsim(const std::string& arguments, const std::string& script = "") {
   std::string dir =
       testing::TempDir() + std::to_string(getpid()) + "_";  // one set of files per test process
@@ -52,6 +53,7 @@ Outcome RunHostsim(const std::string& arguments, const std::string& script = "")
   std::string errPath = dir + "hostsim_run_err.txt";
   std::ofstream(scriptPath, std::ios::binary) << script;
   std::string args = std::regex_replace(arguments, std::regex("SCRIPT"), scriptPath);
+  args = std::regex_replace(args, std::regex("^(run|inspect)( |$)"), "$1 --timeout 60$2");
   std::string command = std::string(HOSTSIM_PATH) + " " + args + " >" + outPath + " 2>" + errPath;
   int raw = std::system(command.c_str());
   auto shown = [&](const std::string& path) {
@@ -278,8 +280,9 @@ TEST_P(ScriptFormsTest, ForeignObjectAtTheTopFrameIsACrashWithExitThree) {
                                "window w toolbar shown\nprint 1\nraise setVisible: foreign\n"
                                "w.ShowHideToolbarQVR(True, False)\nprint 2\n");
   EXPECT_EQ(outcome.status, 3);
-  EXPECT_EQ(outcome.out, "1\ncrash: uncaught foreign exception in ShowHideToolbarQVR\n");
-  EXPECT_EQ(outcome.err, "");  // a foreign object is not logged
+  EXPECT_EQ(outcome.out, "1\n");
+  // The crash's line alone: a foreign object is not logged.
+  EXPECT_EQ(outcome.err, "crash: uncaught foreign exception in ShowHideToolbarQVR\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest,
@@ -297,14 +300,47 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
   *os << "hostsim " << c.arguments << " -> " << testing::PrintToString(c.err);
 }
 
+// Every usage error ends with the hint to the help of the command it is about; an
+// error of what the command works on (a file) has none.
 const UsageCase kUsageCases[] = {
+    {"", "hostsim: no command given (see hostsim --help)\n"},
+    {"frobnicate", "hostsim: unknown command 'frobnicate' (see hostsim --help)\n"},
+    {"--frobnicate", "hostsim: unknown option '--frobnicate' (see hostsim --help)\n"},
     {"run", "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
     {"run " PLUGIN_PATH, "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
-    {"run --host-version", "hostsim run: option --host-version needs a value\n"},
+    {"run --host-version",
+     "hostsim run: option --host-version needs a value (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " SCRIPT --withhold",
+     "hostsim run: option --withhold needs a value (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " SCRIPT --timeout",
+     "hostsim run: option --timeout needs a value (see hostsim run --help)\n"},
+    {"inspect --timeout",
+     "hostsim inspect: option --timeout needs a value (see hostsim inspect --help)\n"},
     {"run --host-version 20x3 " PLUGIN_PATH " SCRIPT",
-     "hostsim run: not a host version: '20x3' (a number, none or nan)\n"},
+     "hostsim run: not a host version: '20x3' is not a number (write a decimal such as 2012.5, "
+     "or none or nan) (see hostsim run --help)\n"},
+    {"run --host-version 1e38 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: not a host version: '1e38' is a number, but not written as a plain decimal "
+     "(digits with an optional '-' and fraction, such as 2012.5) (see hostsim run --help)\n"},
+    {"run --host-version 1e400 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: not a host version: no double holds '1e400' (it is out of the range of a "
+     "double) (see hostsim run --help)\n"},
+    {"run --timeout -1 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: --timeout: '-1' is not a number of seconds above 0 (see hostsim run --help)\n"},
     {"run --frobnicate " PLUGIN_PATH " SCRIPT",
      "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
+    {"run --frobnicate-"
+     "0123456789012345678901234567890123456789012345678901234567890 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: unknown option '--frobnicate-012345678901234567890123456...' (74 bytes) "
+     "(see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " SCRIPT SCRIPT",
+     "hostsim run: more than a plugin and a script given: 'SCRIPT' (see hostsim run --help)\n"},
+    {"inspect", "hostsim inspect: no plugin given (see hostsim inspect --help)\n"},
+    {"inspect " PLUGIN_PATH " " PLUGIN_PATH,
+     "hostsim inspect: more than one plugin given: '" PLUGIN_PATH
+     "' (see hostsim inspect --help)\n"},
+    {"inspect --json --frobnicate " PLUGIN_PATH,
+     "hostsim inspect: unknown option '--frobnicate' (see hostsim inspect --help)\n"},
     {"run " PLUGIN_PATH " /nonexistent/script.hs",
      "hostsim run: cannot read /nonexistent/script.hs: No such file or directory\n"},
     {"run /nonexistent/plugin.so SCRIPT",
@@ -321,6 +357,31 @@ TEST_P(UsageTest, ExitsTwoWithOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, UsageTest, testing::ValuesIn(kUsageCases));
+
+// Every --help gives the exit statuses, each on a line of its own.
+class HelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(HelpTest, ListsEveryExitStatus) {
+  Outcome help = RunHostsim(GetParam());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_NE(help.out.find("xit status"), std::string::npos) << help.out;
+  for (const char* status : {"\n  0 ", "\n  2 ", "\n  3 ", "\n  124 "}) {
+    EXPECT_NE(help.out.find(status), std::string::npos)
+        << "no exit status" << status << "in: " << help.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, HelpTest,
+                         testing::Values("--help", "run --help", "inspect --help"));
+
+// The version is the project's, as CMakeLists.txt sets it.
+TEST(HostsimVersion, PrintsTheProjectsVersion) {
+  Outcome version = RunHostsim("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("hostsim ") + PROJECT_VERSION_TEXT + "\n");
+  EXPECT_EQ(version.err, "");
+}
 
 TEST(HostsimRun, HelpAndWithholding) {
   Outcome help = RunHostsim("run --help");

@@ -239,6 +239,10 @@ void ResetRuntime() {
 
 namespace platform_control {
 
+// The log formats through GNUstep, whose own sends are not the seam's; its one
+// send through the seam is the format string's (PlatformLog in foundation.mm).
+std::vector<std::string> logStepSelectors() { return {"stringWithUTF8String:"}; }
+
 void reset() {
   ResetAppKit();
   ResetRuntime();

@@ -138,6 +138,9 @@ std::string formatLog(const char* format, va_list& args, NSObjectRef* raised) {
 
 }  // namespace
 
+// The log formats each %@ argument with its description (formatConversion).
+std::vector<std::string> logStepSelectors() { return {"description"}; }
+
 std::string formatObjectForLog(const PlatformObject* object) {
   return object == nullptr ? "(null)" : object->description();
 }
