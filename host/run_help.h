@@ -59,6 +59,7 @@ Statements:
                                    NSInternalInconsistencyException, "injected")
       subclass ["NAME" "REASON"]   an instance of a subclass of NSException
       foreign                      an object that is no NSException
+      nil                          nil itself, as @throw nil raises it
   print EXPR, ...            the values on one line, separated by blanks
   show WINDOW                the NSWindow's whole state on one line
   log WINDOW [all]           the messages the NSWindow got since the last log;
@@ -111,8 +112,9 @@ error. A script may start with a byte-order mark; LF, CR and CRLF end a line.
        argument, 'hostsim run: message (see hostsim run --help)'; a plugin that
        cannot be loaded or a script that cannot be read, 'hostsim run: message'
   3    a crash: an exception reached the host's top frame, where a real host
-       would crash, 'crash: uncaught foreign exception in METHOD'; a fatal
-       signal in plugin code, 'crash: SIGSEGV in ENTRY'; plugin code ended the
+       would crash, 'crash: uncaught foreign exception in METHOD' (a raised
+       nil: 'crash: uncaught nil exception in METHOD'); a fatal signal in
+       plugin code, 'crash: SIGSEGV in ENTRY'; plugin code ended the
        process, 'crash: the plugin ended the process in ENTRY with status N'
        (ENTRY: the registered name, REALPluginMain or the plugin's load)
   124  the time given with --timeout ran out; the message names the entry

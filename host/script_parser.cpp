@@ -276,6 +276,9 @@ Statement ParseRaise(Cursor& cursor) {
   } else if (cursor.atWord("foreign")) {
     cursor.take();
     spec.kind = platform_control::RaiseKind::Foreign;
+  } else if (cursor.atWord("nil")) {
+    cursor.take();
+    spec.kind = platform_control::RaiseKind::NilObject;
   }
   cursor.expectEnd();
   return raise;

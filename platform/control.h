@@ -110,7 +110,9 @@ NSClassRef exceptionClass();           // the NSException class object
 
 // ---- Exceptions ----
 
-enum class RaiseKind { NSException, Subclass, Foreign };
+// NilObject: nil itself is raised, as @throw nil does (name, reason and user info
+// unused).
+enum class RaiseKind { NSException, Subclass, Foreign, NilObject };
 struct RaiseSpec {
   RaiseKind kind = RaiseKind::NSException;
   std::string name = "NSInternalInconsistencyException";
@@ -143,7 +145,7 @@ std::vector<NSObjectRef> receiversOf(const std::string& selector);
 // The selector of every send since then, in order, whatever the receiver.
 // Recorded while sends are logged.
 std::vector<std::string> allSelectorsSent();
-// Objects the stand-in can raise; each one is autoreleased.
+// Objects the stand-in can raise; each one is autoreleased (nil for RaiseKind::NilObject).
 NSExceptionRef makeException(const RaiseSpec& spec);
 bool isForeignObject(NSObjectRef object);
 // The exception's name and reason as UTF-8 ("" for nil).

@@ -285,6 +285,16 @@ TEST_P(ScriptFormsTest, ForeignObjectAtTheTopFrameIsACrashWithExitThree) {
   EXPECT_EQ(outcome.err, "crash: uncaught foreign exception in ShowHideToolbarQVR\n");
 }
 
+TEST_P(ScriptFormsTest, RaisedNilAtTheTopFrameIsACrashWithExitThree) {
+  Outcome outcome = RunHostsim(RunArguments(GetParam()),
+                               "window w\nprint 1\nraise styleMask on w nil\n"
+                               "print w.IsResizableQVR\nprint 2\n");
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.out, "1\n");
+  // The crash's line alone: nil is not logged.
+  EXPECT_EQ(outcome.err, "crash: uncaught nil exception in IsResizableQVR\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest,
                          testing::Values(kClassExtensionRoute, kModuleRoute),
                          testing_plugin::RouteName);
@@ -584,9 +594,140 @@ TEST(ScriptRunner, BooleanBytesCrossTheCallUnchanged) {
             "True True False\n");
 }
 
-// ---- Declarations the host cannot read ----
+// ---- What the host warns of ----
 
+extern "C" int32_t Thrice(int32_t value) { return 3 * value; }
 extern "C" int32_t Twice(int32_t value) { return 2 * value; }
+extern "C" void SetNothing(int32_t) {}
+
+// A script's status, output and standard error on a host with this registration.
+struct OwnRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+OwnRun RunOnRegistration(const hostsim::Registration& registration, const std::string& script,
+                         const std::string& name = "") {
+  platform_control::reset();
+  hostsim::Host host;
+  host.mutableRegistration() = registration;
+  char* outText = nullptr;
+  size_t outSize = 0;
+  FILE* out = open_memstream(&outText, &outSize);
+  char* errText = nullptr;
+  size_t errSize = 0;
+  FILE* err = open_memstream(&errText, &errSize);
+  int status;
+  {
+    hostsim::ScriptRunner runner(host, out, err, "/");
+    status = runner.run(script, name);
+  }
+  std::fclose(out);
+  std::fclose(err);
+  OwnRun run{status, std::string(outText, outSize), std::string(errText, errSize)};
+  std::free(outText);
+  std::free(errText);
+  return run;
+}
+
+void* Fn(int32_t (*function)(int32_t)) { return reinterpret_cast<void*>(function); }
+void* Fn(void (*function)(int32_t)) { return reinterpret_cast<void*>(function); }
+
+// A copied table row registers a name again: the host warns, once per row, and
+// uses what was registered first.
+struct RegisteredTwiceCase {
+  const char* name;
+  hostsim::Registration registration;
+  const char* script;
+  int status;
+  const char* out;
+  const char* warning;
+};
+
+void PrintTo(const RegisteredTwiceCase& c, std::ostream* os) { *os << c.name; }
+
+hostsim::RegisteredDefinition WindowClass(std::vector<hostsim::RegisteredMethod> methods) {
+  hostsim::RegisteredDefinition window;
+  window.name = "Window";
+  window.methods = std::move(methods);
+  return window;
+}
+
+std::vector<RegisteredTwiceCase> RegisteredTwiceCases() {
+  std::vector<RegisteredTwiceCase> cases;
+  hostsim::Registration twice;
+  twice.methods = {{"ScaleQVR(value as integer) as integer", 0, Fn(Twice), nullptr},
+                   {"ScaleQVR(value as integer) as integer", 0, Fn(Thrice), nullptr}};
+  cases.push_back({"MethodRegisteredTwice", twice, "print ScaleQVR(2)\n", 0, "4\n",
+                   "hostsim: warning: ScaleQVR is registered twice; the first is used\n"});
+  // The setter first (a setter declaration), then a row with a getter and a setter.
+  hostsim::Registration setters;
+  setters.methods = {{"SizeQVR(assigns value as integer)", 0, Fn(SetNothing), nullptr},
+                     {"SizeQVR(value as integer) as integer", 0, Fn(Twice), Fn(SetNothing)}};
+  cases.push_back({"TwoSettersForOneProperty", setters, "print SizeQVR(5)\n", 0, "10\n",
+                   "hostsim: warning: SizeQVR has two setters; the first is used\n"});
+  hostsim::Registration both;
+  both.classes = {WindowClass({{"BothQVR as integer", 0, Fn(Twice), nullptr}})};
+  both.methods = {{"BothQVR(value as integer) as integer", 0, Fn(Thrice), nullptr}};
+  // The window method is the first: the global one is no name a script can call.
+  cases.push_back({"WindowEntryAndGlobal", both, "print BothQVR(1)\n", 2, "",
+                   "hostsim: warning: BothQVR is registered both as a window method and as a "
+                   "global method; the first is used\n"
+                   "hostsim: 1: BothQVR is a window method: call it as WINDOW.BothQVR\n"});
+  return cases;
+}
+
+class RegisteredTwiceTest : public testing::TestWithParam<RegisteredTwiceCase> {};
+
+TEST_P(RegisteredTwiceTest, WarnsAndUsesTheFirst) {
+  const RegisteredTwiceCase& c = GetParam();
+  OwnRun run = RunOnRegistration(c.registration, c.script);
+  EXPECT_EQ(run.err, c.warning);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registrations, RegisteredTwiceTest,
+                         testing::ValuesIn(RegisteredTwiceCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host object that the plugin made and never gave back is still alive when the
+// script ends: the host warns, with the count.
+extern "C" void KeepAFolderItem(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) hostsim::Host::current()->makeFolderItem("/tmp");
+}
+
+struct LeftAliveCase {
+  const char* script;
+  const char* name;  // the script's name, or ""
+  const char* warning;
+};
+
+void PrintTo(const LeftAliveCase& c, std::ostream* os) { *os << testing::PrintToString(c.script); }
+
+const LeftAliveCase kLeftAliveCases[] = {
+    {"KeepQVR(0)\n", "", ""},
+    {"KeepQVR(1)\n", "", "hostsim: warning: 1 host object left alive when the script ended\n"},
+    {"KeepQVR(1)\nKeepQVR(1)\n", "kept.hs",
+     "hostsim: warning: kept.hs: 2 host objects left alive when the script ended\n"},
+    // What the script itself holds (a folder) is given back: no warning.
+    {"folder f \"/tmp\"\nKeepQVR(0)\n", "", ""},
+};
+
+class LeftAliveTest : public testing::TestWithParam<LeftAliveCase> {};
+
+TEST_P(LeftAliveTest, WarnsOfHostObjectsLeftAlive) {
+  hostsim::Registration keep;
+  keep.methods = {{"KeepQVR(count as integer)", 0, Fn(KeepAFolderItem), nullptr}};
+  OwnRun run = RunOnRegistration(keep, GetParam().script, GetParam().name);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, LeftAliveTest, testing::ValuesIn(kLeftAliveCases));
+
+// ---- Declarations the host cannot read ----
 
 TEST(ScriptRunner, AnUnreadableDeclarationIsAnErrorNamingTheMethod) {
   platform_control::reset();

@@ -292,7 +292,7 @@ void PlatformLog(const char* format, ...) {
       if (gSystemLogEcho) std::fprintf(stderr, "%s\n", entry.c_str());
     }
   }
-  if (raised != nullptr) PlatformExceptionThrow(raised);
+  if (raised != nullptr) raiseDue(raised);
 }
 
 NSStringRef NSString_empty(void) {
