@@ -49,6 +49,12 @@ for script in tests/scripts/*.hs tests/gnustep/*.hs; do
     [ "$shared" -eq 1 ] && [ -f "$gnustep_expected" ] && expected=$gnustep_expected
     actual=$out/scripts/$(basename "$(dirname "$script")").$name.actual
     transcript "$script" >"$actual"
+    # A script error (exit 2) stops the script where it stands: never a transcript
+    # to expect, nor to record.
+    if [ "$(tail -n 1 "$actual")" = "[exit 2]" ]; then
+        echo "FAIL $name: the script stopped at a script error"; grep '^hostsim: ' "$actual"
+        failed=$((failed + 1)); continue
+    fi
     if [ "$record" = 1 ]; then
         if [ "$shared" -eq 0 ]; then
             cmp -s "$actual" "$expected" || { cp "$actual" "$expected"; echo "recorded $expected"; }

@@ -21,6 +21,12 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND transcript "[stderr]\n${err}")
   endif()
   string(APPEND transcript "[exit ${status}]\n")
+  # A script error (exit 2) stops the script where it stands: never a transcript
+  # to expect, nor to record.
+  if(status EQUAL 2)
+    message(FATAL_ERROR "${SCRIPT} on host version ${HOST_VERSION} stopped at a script "
+                        "error:\n${err}")
+  endif()
   set(expected "")
   if(EXISTS ${EXPECTED})
     file(READ ${EXPECTED} expected)
