@@ -3,7 +3,9 @@
 //
 //   start-up registration on each route  REALPluginMain of the system's library with
 //                                        a resolver whose registration entry points
-//                                        take the records and let them go again
+//                                        take the records: once in a fresh process
+//                                        (cold, as a host pays it), and again with
+//                                        the entry points bound (warm)
 //   a getter and a setter                through the pointers the plugin registered
 //                                        with the simulated host (class-extension route)
 //   the window lookup                    REALGetWindowHandleNSWindow
@@ -14,7 +16,15 @@
 //
 //   bench_calls                        Google Benchmark timings
 //   bench_calls --callgrind NAME N     N runs of one path inside callgrind's
-//                                      instrumentation window (names: --list)
+//                                      instrumentation window (names: --list); a
+//                                      path that can run only once in a process
+//                                      runs once. Prints "calls K", the runs made.
+//   bench_calls --handed               per route: what one start-up hands to the
+//                                      host ("ROUTE BYTES BLOCKS")
+//
+// Under --callgrind the host keeps what start-up hands it, as a host does: nothing
+// is freed. The timings, which run start-up many thousand times, let the records
+// go again so that the process does not grow without bound.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
@@ -26,6 +36,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_host.h"
@@ -37,6 +48,7 @@
 #include "platform/control.h"
 #include "plugin/entry.h"
 #include "plugin/rb_records.h"
+#include "plugin/startup_alloc.h"
 
 namespace {
 
@@ -57,8 +69,11 @@ void AnnounceVersion(int32_t) {}
 void TakeClassExtension(REALclassDefinition*) {}
 void TakeMethod(REALmethodDefinition*) {}
 
-// What a module registration hands over is the host's; this host lets it go at once.
+// What a module registration hands over is the host's. A host keeps it; for the
+// timings this host lets it go at once.
+bool gHostKeeps = false;
 void TakeModule(REALmoduleDefinition* module) {
+  if (gHostKeeps) return;
   const bool rewritten = std::strstr(module->name, "ExtensionQVR") != nullptr;
   for (int32_t i = 0; i < module->methodCount; ++i) {
     if (rewritten) std::free(const_cast<char*>(module->methods[i].declaration));
@@ -177,8 +192,10 @@ void Startup(double version) {
   gStartupVersion = version;
   REALPluginMain(Resolve);
 }
-void StartupClassExtension(Rig&) { Startup(2012.5); }
-void StartupModule(Rig&) { Startup(2013.04); }
+constexpr double kClassExtensionHost = 2012.5;
+constexpr double kModuleHost = 2013.04;
+void StartupClassExtension(Rig&) { Startup(kClassExtensionHost); }
+void StartupModule(Rig&) { Startup(kModuleHost); }
 
 void Getter(Rig& rig) {
   int32_t x, y, w, h;
@@ -217,11 +234,15 @@ void ItemOfMissing(Rig& rig) { ItemOf(rig, rig.missingPath); }
 struct Path {
   const char* name;
   void (*run)(Rig&);
+  bool once = false;    // runs once in a process, first of all: cold
+  bool warmed = false;  // runs once before it is counted
 };
 const Path kPaths[] = {
     {"bare_message", BareMessage},
-    {"startup_class_extension", StartupClassExtension},
-    {"startup_module", StartupModule},
+    {"startup_class_extension_cold", StartupClassExtension, true},
+    {"startup_class_extension", StartupClassExtension, false, true},
+    {"startup_module_cold", StartupModule, true},
+    {"startup_module", StartupModule, false, true},
     {"getter_GetWindowBounds", Getter},
     {"setter_IsResizable", Setter},
     {"window_lookup", Lookup},
@@ -231,11 +252,58 @@ const Path kPaths[] = {
     {"NSStringRBFile_missing", ItemOfMissing},
 };
 
-__attribute__((noinline)) void RunCounted(const Path& path, unsigned count) {
+// The runs counted: count, or one for a path that runs once.
+__attribute__((noinline)) unsigned RunCounted(const Path& path, unsigned count) {
   Rig& rig = TheRig();
+  if (path.once) count = 1;
+  if (path.warmed) path.run(rig);
   CALLGRIND_START_INSTRUMENTATION;
   for (unsigned i = 0; i < count; ++i) path.run(rig);
   CALLGRIND_STOP_INSTRUMENTATION;
+  return count;
+}
+
+// ---- what start-up hands to the host -----------------------------------------
+
+// Blocks start-up's allocator has handed out and not had back, by address.
+std::vector<std::pair<void*, size_t>> gLive;
+
+void* CountingAlloc(size_t count, size_t size) {
+  void* block = calloc(count, size);
+  if (block != nullptr) gLive.emplace_back(block, count * size);
+  return block;
+}
+
+void CountingFree(void* block) {
+  for (auto it = gLive.begin(); it != gLive.end(); ++it) {
+    if (it->first == block) {
+      gLive.erase(it);
+      break;
+    }
+  }
+  std::free(block);
+}
+
+// One start-up per route through a counting allocator; what is still out when
+// start-up returns is what the host was handed.
+void PrintHanded() {
+  TheRig();
+  gHostKeeps = true;
+  const struct {
+    const char* route;
+    double version;
+  } routes[] = {{"class_extension", kClassExtensionHost}, {"module", kModuleHost}};
+  for (const auto& route : routes) {
+    gLive.clear();
+    gStartupAlloc = CountingAlloc;
+    gStartupFree = CountingFree;
+    Startup(route.version);
+    gStartupAlloc = &calloc;
+    gStartupFree = &free;
+    size_t bytes = 0;
+    for (const auto& block : gLive) bytes += block.second;
+    std::printf("%s %zu %zu\n", route.route, bytes, gLive.size());
+  }
 }
 
 }  // namespace
@@ -245,10 +313,17 @@ int main(int argc, char** argv) {
     for (const Path& path : kPaths) std::printf("%s\n", path.name);
     return 0;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--handed") == 0) {
+    PrintHanded();
+    std::filesystem::remove_all(TheRig().directory);
+    return 0;
+  }
   if (argc == 4 && std::strcmp(argv[1], "--callgrind") == 0) {
+    gHostKeeps = true;
     for (const Path& path : kPaths) {
       if (std::strcmp(path.name, argv[2]) == 0) {
-        RunCounted(path, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
+        std::printf("calls %u\n",
+                    RunCounted(path, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10))));
         std::filesystem::remove_all(TheRig().directory);
         return 0;
       }
@@ -257,6 +332,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const Path& path : kPaths) {
+    if (path.once) continue;  // not repeatable: no timing
     benchmark::RegisterBenchmark(path.name, [&path](benchmark::State& state) {
       Rig& rig = TheRig();
       for (auto _ : state) path.run(rig);

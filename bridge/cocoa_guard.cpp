@@ -46,6 +46,7 @@ void MakeHostException(void* context) {
 
 NSObjectRef cocoa_init::instances = nullptr;
 bool cocoa_init::exceptionsInitialized = false;
+bool cocoa_init::ready = false;
 
 extern "C" {
 
@@ -62,6 +63,7 @@ void CocoaInit(void) {
     NSException_PrepareNSExceptionQVR();
     exceptionsInitialized = true;
   }
+  ready = instances != nullptr && exceptionsInitialized;
 }
 
 // Runs outside the guard's frame, so each of its steps (the reads, the log line,

@@ -23,18 +23,20 @@ void RaiseNSExceptionQVR(NSExceptionRef exception);
 }  // extern "C"
 
 // What CocoaInit has had so far: the companion part's answer to
-// GetInstancesDictionaryQVR (only its nil test is ever read), and whether
-// PrepareNSExceptionQVR has been sent. Declared hidden, as they are defined, so
-// that an inlined read is one load.
+// GetInstancesDictionaryQVR (only its nil test is ever read), whether
+// PrepareNSExceptionQVR has been sent, and whether both steps are behind it, so
+// that CocoaInit has nothing left to do ever again (set once, never cleared).
+// Declared hidden, as they are defined, so that an inlined read is one load.
 namespace cocoa_init {
 extern NSObjectRef instances __attribute__((visibility("hidden")));
 extern bool exceptionsInitialized __attribute__((visibility("hidden")));
+extern bool ready __attribute__((visibility("hidden")));
 }  // namespace cocoa_init
 
 // CocoaInit where the guarded paths run it: once both of its steps have
-// succeeded, two tests of globals and no call.
+// succeeded, one test of a global and no call.
 inline void CocoaInitInline() {
-  if (cocoa_init::instances == nullptr || !cocoa_init::exceptionsInitialized) CocoaInit();
+  if (!cocoa_init::ready) CocoaInit();
 }
 
 // What the guard's frame caught: an NSException is bridged to the host, any other

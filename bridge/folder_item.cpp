@@ -4,7 +4,8 @@
 // is released on every road out; the two objects that leave (the URL and the path
 // of NewNSStringPath) are handed to the autorelease pool instead. Both functions
 // run inside guarded bodies: no holder is alive across NSURL_fileURLWithPath or
-// NSObject_autorelease, the two messages here that may raise. A raise inside
+// NSObject_autorelease, the two messages here that may raise, nor across a call of
+// the host's entry points, whose code may raise as well. A raise inside
 // autorelease has handed nothing over: HandOver releases the object then and
 // raises the same object on.
 #include "bridge/folder_item.h"
@@ -80,18 +81,25 @@ REALfolderItemStruct* ExistingItem(const FSRef& item) {
   return REALFolderItemFromFSSpec(&spec);
 }
 
-// An item that does not exist: its existing parent directory and its name in form D.
-REALfolderItemStruct* MissingItem(CFURLRef url) {
+// The existing parent directory of an item that does not exist, and its name in
+// form D as a name record; false when either cannot be had.
+bool ParentAndNameRecord(CFURLRef url, FSRef* parent, HFSUniStr255* record) {
   ScopedCFTypeRef<CFURLRef> parentURL(
       CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url));
-  if (!parentURL) return nullptr;
-  FSRef parent{};
-  if (!CFURLGetFSRef(parentURL.get(), &parent)) return nullptr;
+  if (!parentURL || !CFURLGetFSRef(parentURL.get(), parent)) return false;
   ScopedCFTypeRef<CFStringRef> leaf(CFURLCopyLastPathComponent(url));
-  if (!leaf) return nullptr;
+  if (!leaf) return false;
   NormalizeToFormD(leaf);
+  FillNameRecord(leaf.get(), record);
+  return true;
+}
+
+// An item that does not exist: its existing parent directory and its name in form D.
+// The holders are gone before the host makes the item: host code may raise too.
+REALfolderItemStruct* MissingItem(CFURLRef url) {
+  FSRef parent{};
   HFSUniStr255 record;
-  FillNameRecord(leaf.get(), &record);
+  if (!ParentAndNameRecord(url, &parent, &record)) return nullptr;
   return REALFolderItemFromParentFSRef(&parent, &record);
 }
 

@@ -58,9 +58,20 @@ FSRefFromFolderItemProc pFSRefFromFolderItem = nullptr;
 FolderItemFromParentFSRefProc pFolderItemFromParentFSRef = nullptr;
 FolderItemFromFSSpecProc pFolderItemFromFSSpec = nullptr;
 
+// What pGetPropValue holds until "REALGetPropValueInt" is bound: asks the
+// resolver, keeps a non-null answer in its place and calls it.
+RBBoolean BindGetPropValue(REALobject object, const char* propName, int32_t* value) {
+  host_entry::GetPropValueProc fn = nullptr;
+  if (gResolver != nullptr)
+    fn = reinterpret_cast<host_entry::GetPropValueProc>(gResolver("REALGetPropValueInt"));
+  if (fn == nullptr) return 0;
+  host_entry::pGetPropValue = fn;
+  return fn(object, propName, value);
+}
+
 }  // namespace
 
-host_entry::GetPropValueProc host_entry::pGetPropValue = nullptr;
+host_entry::GetPropValueProc host_entry::pGetPropValue = BindGetPropValue;
 
 extern "C" {
 
@@ -77,8 +88,7 @@ void REALRegisterMethod(REALmethodDefinition* method) {
 }
 
 RBBoolean REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value) {
-  return Call(host_entry::pGetPropValue, "REALGetPropValueInt", RBBoolean{0}, object, propName,
-              value);
+  return host_entry::pGetPropValue(object, propName, value);
 }
 
 void REALRaiseException(REALobject exception) {

@@ -12,7 +12,11 @@
 // A host Boolean as the host's entry points answer it: one byte, 0 false.
 typedef unsigned char RBBoolean;
 
-// The cached pointers of the entry points whose fast path is inlined below.
+// The cached pointers of the entry points whose fast path is inlined below. Such
+// a pointer is never null: until the entry point is bound it holds a binder that
+// asks the resolver by the same rule (an answer of null is not kept, so the next
+// use asks again) and calls what it was answered, so the caller's call is one
+// load and one indirect call whether bound or not.
 namespace host_entry {
 typedef RBBoolean (*GetPropValueProc)(REALobject, const char*, int32_t*);
 extern GetPropValueProc pGetPropValue
@@ -44,11 +48,9 @@ REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec);
 
 }  // extern "C"
 
-// REALGetPropValueInt32 where the hot path calls it: once bound, one load and one
-// indirect call in the caller; the wrapper itself runs only until it is bound.
+// REALGetPropValueInt32 where the hot path calls it: one load and one indirect
+// call in the caller.
 inline RBBoolean REALGetPropValueInt32Inline(REALobject object, const char* propName,
                                              int32_t* value) {
-  if (host_entry::GetPropValueProc fn = host_entry::pGetPropValue)
-    return fn(object, propName, value);
-  return REALGetPropValueInt32(object, propName, value);
+  return host_entry::pGetPropValue(object, propName, value);
 }

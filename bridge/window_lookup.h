@@ -16,10 +16,12 @@ NSWindowRef REALGetWindowHandleNSWindow(REALwindow window);
 
 }  // extern "C"
 
-// The lookup where the guarded paths make it, inlined: CocoaInit and the host's
-// property read by their fast paths, with the same steps and results.
+// The lookup where the guarded paths make it, inlined: CocoaInit (unless the
+// caller has found it done) and the host's property read by their fast paths,
+// with the same steps and results.
+template <bool WithInit = true>
 inline NSWindowRef WindowHandleInline(REALwindow window) {
-  CocoaInitInline();
+  if constexpr (WithInit) CocoaInitInline();
   int32_t handle = 0;
   if (!REALGetPropValueInt32Inline(reinterpret_cast<REALobject>(window), "Handle", &handle))
     return nullptr;

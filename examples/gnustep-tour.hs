@@ -20,26 +20,44 @@ print glass.SetTransparencyQVR(128), glass.TransparencyQVR
 snapshot "transparency-after.png"
 glass.CollapsedQVR = True
 
-# 3. Smooth resize: the content grows to 700 x 400 and keeps its top edge.
+# 3. Smooth resize: the content grows to 700 x 400 and keeps its left and top
+#    edges. The frame before and after, for the pixel check
+#    (scripts/gnustep-pixels.sh), which finds the window by its colour.
 window grow frame 162 334 400 250
+print "resize before", grow.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "resize-before.png"
 grow.SmoothResizeQVR(700, 400)
-print grow.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
+print "resize after", grow.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "resize-after.png"
 grow.CollapsedQVR = True
 
-# 4. The toolbar hidden.
+# 4. Centred smooth resize: the content grows to 700 x 400 and keeps its
+#    horizontal centre and its top edge.
+window widen frame 312 334 400 250
+print "resize-centered before", widen.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
+snapshot "resize-centered-before.png"
+widen.SmoothResizeCenteredQVR(700, 400)
+print "resize-centered after", widen.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
+snapshot "resize-centered-after.png"
+widen.CollapsedQVR = True
+
+# 5. The toolbar shown, then hidden: its band goes and the window gets shorter,
+#    its top edge kept.
 window tools frame 262 234 500 300 toolbar shown
+print "toolbar before", tools.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "toolbar-before.png"
 tools.ToolbarVisibleQVR = False
 print tools.ToolbarVisibleQVR
+print "toolbar after", tools.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "toolbar-after.png"
 tools.CollapsedQVR = True
 
-# 5. A window hanging over the right and top edges, constrained to the screen.
-#    Borderless: this AppKit places a titled window inside the screen by itself.
-window astray frame 724 568 500 300 mask 0
+# 6. The overhang window: hanging over the left and bottom edges of the screen,
+#    constrained to it. Borderless: this AppKit places a titled window inside the
+#    screen by itself.
+window overhang frame -50 10 500 300 mask 0
+print "constrain before", overhang.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "constrain-before.png"
-astray.ConstrainWindowToScreenQVR(False)
-print astray.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
+overhang.ConstrainWindowToScreenQVR(False)
+print "constrain after", overhang.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "constrain-after.png"

@@ -2,8 +2,8 @@
 #
 #   hostsim run [--host-version 2013.04] build/plugin/WindowPlugin.so examples/tour.hs
 #
-# Each line is one statement; host/script_parser.h describes them all, with the
-# expressions and literals they take (hostsim run --help has a summary). Windows
+# Each line is one statement; docs/script-language.md (also hostsim run --help)
+# describes them all, with the expressions and literals they take. Windows
 # made here are stand-in NSWindows behind host Windows; the plugin's entries are
 # used as a host program uses them, on either registration route (try
 # --host-version 2012.5: the output is the same).
@@ -24,7 +24,8 @@ log main
 # Behaviour: shadow, mouse clicks, the toolbar button, visibility before login.
 main.HasNoShadowQVR = True
 print main.HasNoShadowQVR, main.IgnoreClicksQVR, main.CanBeVisibleWithoutLoginQVR
-# Some attributes have no meaning on this platform: they always read false.
+# Some attributes have no meaning on macOS, the system this plugin is for (here
+# the project's stand-in of AppKit plays it): they always read false.
 main.CanLiveResizeQVR = True
 print main.CanLiveResizeQVR, main.SetContentBorderThicknessQVR(0, 32, 0, 0)
 
@@ -73,10 +74,14 @@ menubar 22.75
 print MenuBarHeightQVR, AreFloatingWindowsVisibleQVR
 
 # An AppKit exception reaches the program as a host exception; the getter gives
-# its neutral result, and the system log gets one line (on standard error).
+# its neutral result, and the system log gets one line (on standard error):
+# "A NAME: REASON, Info: USERINFO", where this exception carries no user-info
+# dictionary, so the line ends "Info: (null)".
 raise styleMask on main nsexception "NSInternalInconsistencyException" "the window is closing"
 print main.IsResizableQVR
 
-# A host Window with no NSWindow behind it: every entry is quiet.
+# A host Window with no NSWindow behind it: every entry is quiet and answers its
+# neutral result. HasNoTitleBarQVR reads True: it is the inverse of the style
+# mask's titled bit, and without a window the mask reads 0, which has no bits.
 window ghost nohandle
 print ghost.GetWindowBoundsQVR(x, y, w, h), ghost.HasNoTitleBarQVR, ghost.TransparencyQVR

@@ -2,7 +2,9 @@
 #include "host/host.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include "host/host_internal.h"
+#include "host/supervisor.h"
 
 namespace hostsim {
 
@@ -76,6 +79,47 @@ int CopyToAnonymousFile(int source, const std::string& path, std::string* error)
   return -1;
 }
 
+// Why the loader would fault on an ELF file of the host's class, or null: a file
+// shorter than its headers or its segments claim (the loader maps what the
+// headers say and faults reading past the file's end). Files of another kind
+// or class are left to the loader, which refuses them with its own message.
+std::string TruncatedElf(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return "";
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  ElfW(Ehdr) header;
+  ssize_t got = pread(fd, &header, sizeof header, 0);
+  if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "";
+  if (got < EI_CLASS + 1 ||
+      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
+    return "";
+  auto bytes = [](uint64_t n) { return std::to_string(n) + " bytes"; };
+  if (static_cast<size_t>(got) < sizeof header)
+    return "the file (" + bytes(size) + ") is shorter than its ELF header (" +
+           bytes(sizeof header) + ")";
+  if (header.e_phentsize != sizeof(ElfW(Phdr)))
+    return "its program headers are " + bytes(header.e_phentsize) + " each, not " +
+           bytes(sizeof(ElfW(Phdr)));
+  const uint64_t headersEnd =
+      static_cast<uint64_t>(header.e_phoff) + uint64_t{header.e_phnum} * header.e_phentsize;
+  if (headersEnd > size)
+    return "its program headers end at byte " + std::to_string(headersEnd) +
+           ", past the end of the file (" + bytes(size) + ")";
+  for (int i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) segment;
+    if (pread(fd, &segment, sizeof segment,
+              static_cast<off_t>(header.e_phoff + static_cast<uint64_t>(i) * sizeof segment)) !=
+        static_cast<ssize_t>(sizeof segment))
+      return "its program header " + std::to_string(i) + " cannot be read";
+    if (segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) continue;
+    const uint64_t end = static_cast<uint64_t>(segment.p_offset) + segment.p_filesz;
+    if (end > size)
+      return "its segment " + std::to_string(i) + " ends at byte " + std::to_string(end) +
+             ", past the end of the file (" + bytes(size) + ")";
+  }
+  return "";
+}
+
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // The loader's message with the name it was given replaced by the user's file.
@@ -129,10 +173,19 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
   int file = OpenPluginFile(pluginPath, error);
   if (file < 0) return false;
   int copy = options_.freshCopy ? CopyToAnonymousFile(file, pluginPath, error) : -1;
+  std::string truncated =
+      options_.freshCopy && copy < 0 ? "" : TruncatedElf(copy >= 0 ? copy : file);
   close(file);
   if (options_.freshCopy && copy < 0) return false;
+  if (!truncated.empty()) {
+    *error = "cannot load " + pluginPath + ": " + truncated;
+    if (copy >= 0) close(copy);
+    return false;
+  }
   std::string path = copy >= 0 ? FdPath(copy) : pluginPath;
+  EnterPlugin("the plugin's load");
   library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  LeavePlugin();
   if (library_ == nullptr) {
     *error = "cannot load " + pluginPath + ": " + OneLine(LoaderMessage(path, pluginPath));
     if (copy >= 0) close(copy);
@@ -152,7 +205,9 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
   gCurrentHost = this;
   InstallCompanion(options_.companion);
   companionInstalled_ = options_.companion != HostOptions::Companion::Off;
+  EnterPlugin("REALPluginMain");
   main(ResolveForCurrentHost);
+  LeavePlugin();
   return true;
 }
 

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "host/commands.h"
+#include "host/excerpt.h"
 #include "host/host_internal.h"
 #include "host/options.h"
+#include "host/supervisor.h"
 
 namespace hostsim {
 
@@ -134,7 +136,8 @@ std::string RegistrationJson(const Registration& registration) {
 namespace {
 
 const char kInspectHelp[] =
-    "usage: hostsim inspect [--host-version V|none|nan] [--withhold NAME]... [--json] PLUGIN\n"
+    "usage: hostsim inspect [--host-version V|none|nan] [--withhold NAME]... [--json]\n"
+    "                       [--timeout SECONDS] PLUGIN\n"
     "\n"
     "Loads PLUGIN as a host does and prints the registration route, the record\n"
     "version and every class extension, module and method as the host received it.\n"
@@ -147,11 +150,27 @@ const char kInspectHelp[] =
     "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
     "                     entry points (repeatable)\n"
     "  --json             one JSON object instead of text\n"
-    "  --help             this text\n";
+    "  --timeout SECONDS  end the run when it has taken SECONDS (default: no limit)\n"
+    "  --help             this text\n"
+    "\n"
+    "Exit status (every message on standard error):\n"
+    "  0    the registration was printed\n"
+    "  2    a usage error ('hostsim inspect: message (see hostsim inspect --help)'),\n"
+    "       or a plugin that cannot be loaded ('hostsim inspect: message')\n"
+    "  3    a crash: a fatal signal in plugin code ('crash: SIGNAL in ENTRY'), or\n"
+    "       plugin code ended the process ('crash: the plugin ended the process in\n"
+    "       ENTRY with status N')\n"
+    "  124  the time given with --timeout ran out (the message names the entry that\n"
+    "       was running)\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hostsim inspect: %s\n", message.c_str());
   return 2;
+}
+
+// An error in the command line: the message with the hint to the help.
+int UsageError(const std::string& message) {
+  return Fail(message + " (see hostsim inspect --help)");
 }
 
 }  // namespace
@@ -160,32 +179,38 @@ int InspectCommand(int argc, char** argv) {
   hostsim::HostOptions options;
   options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   bool json = false;
+  double timeout = 0;
   std::string plugin;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    std::string error;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kInspectHelp, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (std::string error; hostsim::ReadHostOption(argc, argv, &i, &options, &error)) {
-      if (!error.empty()) return Fail(error);
+    } else if (hostsim::ReadHostOption(argc, argv, &i, &options, &error) ||
+               hostsim::ReadTimeoutOption(argc, argv, &i, &timeout, &error)) {
+      if (!error.empty()) return UsageError(error);
     } else if (!arg.empty() && arg[0] == '-') {
-      return Fail("unknown option '" + arg + "' (see hostsim inspect --help)");
+      return UsageError("unknown option " + hostsim::Excerpt(arg));
     } else if (!plugin.empty()) {
-      return Fail("more than one plugin given: '" + arg + "'");
+      return UsageError("more than one plugin given: '" + arg + "'");
     } else {
       plugin = arg;
     }
   }
-  if (plugin.empty()) return Fail("no plugin given (see hostsim inspect --help)");
+  if (plugin.empty()) return UsageError("no plugin given");
 
-  hostsim::Host host(options);
-  std::string error;
-  if (!host.load(plugin, &error)) return Fail(error);
-  const hostsim::Registration& registration = host.registration();
-  std::string report = json ? hostsim::RegistrationJson(registration) + "\n"
-                            : hostsim::RegistrationText(registration);
-  std::fputs(report.c_str(), stdout);
-  return 0;
+  // The plugin is loaded in a child process whose end is reported (host/supervisor.h).
+  return hostsim::Supervise({"inspect", "", timeout}, [&] {
+    hostsim::Host host(options);
+    std::string error;
+    if (!host.load(plugin, &error)) return Fail(error);
+    const hostsim::Registration& registration = host.registration();
+    std::string report = json ? hostsim::RegistrationJson(registration) + "\n"
+                              : hostsim::RegistrationText(registration);
+    std::fputs(report.c_str(), stdout);
+    return 0;
+  });
 }

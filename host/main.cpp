@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/commands.h"
+#include "host/excerpt.h"
 
 namespace {
 
@@ -19,11 +20,21 @@ const Subcommand kSubcommands[] = {
 };
 
 void Usage(FILE* out) {
-  std::fputs("usage: hostsim COMMAND [OPTIONS]...\n\ncommands:\n", out);
+  std::fputs("usage: hostsim COMMAND [OPTIONS]...\n       hostsim --version\n\ncommands:\n", out);
   for (const Subcommand& command : kSubcommands) {
     std::fprintf(out, "  %-10s %s\n", command.name, command.help);
   }
-  std::fputs("\n'hostsim COMMAND --help' describes a command's options.\n", out);
+  std::fputs(
+      "\n'hostsim COMMAND --help' describes a command's options.\n"
+      "\n"
+      "Exit status (every message on standard error):\n"
+      "  0    the command did what it was asked\n"
+      "  2    a usage error ('hostsim: message (see hostsim --help)', or the command's\n"
+      "       own, ending '(see hostsim COMMAND --help)'), a plugin that cannot be\n"
+      "       loaded, or a script error ('hostsim: SCRIPT:LINE: message')\n"
+      "  3    a crash in plugin code or an exception at the host's top frame ('crash: ...')\n"
+      "  124  the time given with --timeout ran out\n",
+      out);
 }
 
 }  // namespace
@@ -38,9 +49,15 @@ int main(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
+  if (name == "--version") {
+    std::printf("hostsim %s\n", HOSTSIM_VERSION);
+    return 0;
+  }
   for (const Subcommand& command : kSubcommands) {
     if (name == command.name) return command.function(argc - 1, argv + 1);
   }
-  std::fprintf(stderr, "hostsim: unknown command '%s' (see hostsim --help)\n", name.c_str());
+  std::fprintf(stderr, "hostsim: unknown %s %s (see hostsim --help)\n",
+               !name.empty() && name[0] == '-' ? "option" : "command",
+               hostsim::Excerpt(name).c_str());
   return 2;
 }

@@ -1,5 +1,5 @@
 // The options of the hostsim commands that load a plugin as a host of a given
-// version: --host-version V|none|nan and --withhold NAME.
+// version: --host-version V|none|nan, --withhold NAME and --timeout SECONDS.
 #pragma once
 
 #include <string>
@@ -12,5 +12,8 @@ namespace hostsim {
 // *index past its value. A missing or malformed value sets *error to the message
 // for the user; *error is left alone otherwise.
 bool ReadHostOption(int argc, char** argv, int* index, HostOptions* options, std::string* error);
+
+// The same for --timeout SECONDS: *seconds set to a value above 0.
+bool ReadTimeoutOption(int argc, char** argv, int* index, double* seconds, std::string* error);
 
 }  // namespace hostsim

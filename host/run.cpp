@@ -12,65 +12,24 @@
 #include <vector>
 
 #include "host/commands.h"
+#include "host/excerpt.h"
 #include "host/options.h"
+#include "host/run_help.h"  // kRunHelp, written from docs/script-language.md
 #include "host/script.h"
+#include "host/script_lexer.h"
+#include "host/supervisor.h"
 #include "host/transcript.h"
 #include "platform/control.h"
 
 namespace {
 
-const char kRunHelp[] =
-    "usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]\n"
-    "                   PLUGIN SCRIPT\n"
-    "\n"
-    "Loads PLUGIN as a host does and runs SCRIPT ('-' for standard input), one\n"
-    "statement a line:\n"
-    "\n"
-    "  window NAME [frame X Y W H] [mask M] [screen X Y W H] [scale S | noscale]\n"
-    "              [toolbar shown|hidden] [zoomed] [miniaturized]\n"
-    "  window NAME nohandle\n"
-    "  menubar H | menubar none\n"
-    "  companion on|off|nil\n"
-    "  folder NAME \"PATH\"\n"
-    "  raise SELECTOR [on WINDOW] [nsexception \"NAME\" \"REASON\" | subclass | foreign]\n"
-    "  WINDOW.Property = VALUE     WINDOW.Method(ARGS)     Global(ARGS)\n"
-    "  print EXPR, ...             show WINDOW\n"
-    "  log WINDOW [all]            the messages the NSWindow got since the last log;\n"
-    "                              all: its toolbar's and its screen's too, in the\n"
-    "                              order sent\n"
-    "  log application             the messages NSApp and its main menu got, in the\n"
-    "                              order sent\n"
-    "  snapshot \"FILE.png\"         a screenshot of the display, FILE relative to the\n"
-    "                              working directory (the Cocoa backend's hostsim only)\n"
-    "  # comment\n"
-    "\n"
-    "A Boolean is the host's byte: Boolean(N) sends the byte N (-128 to 255) where\n"
-    "True sends 1, and Byte(B) is the byte a Boolean B holds, as answered\n"
-    "(print Byte(w.IsResizableQVR)); print shows any nonzero byte as True.\n"
-    "\n"
-    "The language in full (expressions, literals, byref arguments) is described in\n"
-    "host/script_parser.h of the sources. Each line is read whole before any of it\n"
-    "runs: a line that is not a statement runs nothing.\n"
-    "\n"
-    "Host exceptions print as 'exception: NAME: REASON' when raised. Exit status: 0\n"
-    "when the script ran to its end, 2 for a script error (printed as\n"
-    "'hostsim: SCRIPT:LINE: message' on standard error), 3 when an exception reached\n"
-    "the host's top frame, where a real host would crash. A raise that never fired by\n"
-    "the end of the script is a warning on standard error.\n"
-    "\n"
-    "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
-    "                     number such as 2012.5 or -1; 'none' for a host without a\n"
-    "                     version, 'nan' for one that is not a number\n"
-    "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
-    "                     entry points (repeatable)\n"
-    "  --transcript       echo each statement ('> STATEMENT'), with the comment right\n"
-    "                     above it, before what it prints\n"
-    "  --help             this text\n";
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hostsim run: %s\n", message.c_str());
   return 2;
 }
+
+// An error in the command line: the message with the hint to the help.
+int UsageError(const std::string& message) { return Fail(message + " (see hostsim run --help)"); }
 
 // Appends what in holds up to its end or the first chunk with a NUL byte (which
 // no line may hold, so that a device without end is refused too). Answers 0, or
@@ -84,9 +43,18 @@ int ReadUpToNul(std::FILE* in, std::string* text) {
   return std::ferror(in) != 0 ? errno : 0;
 }
 
-// The script's text, or false with the message for the user. A directory is
+// The line of text that holds offset, counted as the script runner counts lines.
+int LineAt(const std::string& text, size_t offset) {
+  int line = 1;
+  for (size_t start = 0, next; hostsim::script::LineEnd(text, start, &next) < offset; start = next)
+    ++line;
+  return line;
+}
+
+// The script's text, or false with the message for the user (for a NUL byte, a
+// script error at its line: "SCRIPT:LINE: ..."; *atLine is set). A directory is
 // refused: it would read as an empty script.
-bool ReadScript(const std::string& path, std::string* text, std::string* error) {
+bool ReadScript(const std::string& path, std::string* text, std::string* error, bool* atLine) {
   std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (in == nullptr) {
     *error = "cannot read " + path + ": " + std::strerror(errno);
@@ -100,8 +68,9 @@ bool ReadScript(const std::string& path, std::string* text, std::string* error) 
   if (cause != 0) {
     *error = "cannot read " + path + ": " + std::strerror(cause);
   } else if (nul != std::string::npos) {
-    long line = 1 + std::count(text->begin(), text->begin() + nul, '\n');
-    *error = path + ": line " + std::to_string(line) + " holds a NUL byte";
+    *atLine = true;
+    *error = (path == "-" ? "standard input" : path) + ":" + std::to_string(LineAt(*text, nul)) +
+             ": a NUL byte, which no line may hold";
   }
   return cause == 0 && nul == std::string::npos;
 }
@@ -152,44 +121,56 @@ int RunCommand(int argc, char** argv) {
   options.freshCopy = false;  // one load per process: the plugin file itself, no copy
   std::vector<std::string> positional;
   bool transcript = false;
+  double timeout = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    std::string error;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kRunHelp, stdout);
       return 0;
     } else if (arg == "--transcript") {
       transcript = true;
-    } else if (std::string error; hostsim::ReadHostOption(argc, argv, &i, &options, &error)) {
-      if (!error.empty()) return Fail(error);
+    } else if (hostsim::ReadHostOption(argc, argv, &i, &options, &error) ||
+               hostsim::ReadTimeoutOption(argc, argv, &i, &timeout, &error)) {
+      if (!error.empty()) return UsageError(error);
     } else if (arg.size() > 1 && arg[0] == '-') {
-      return Fail("unknown option '" + arg + "' (see hostsim run --help)");
+      return UsageError("unknown option " + hostsim::Excerpt(arg));
     } else {
       positional.push_back(arg);
     }
   }
   if (positional.size() > 2) {
-    return Fail("more than a plugin and a script given: '" + positional[2] +
-                "' (see hostsim run --help)");
+    return UsageError("more than a plugin and a script given: '" + positional[2] + "'");
   }
-  if (positional.size() != 2) return Fail("needs PLUGIN and SCRIPT (see hostsim run --help)");
+  if (positional.size() != 2) return UsageError("needs PLUGIN and SCRIPT");
   if (std::string swapped = SwappedArguments(positional[0], positional[1]); !swapped.empty())
-    return Fail(swapped);
+    return UsageError(swapped);
   std::string script;
-  if (std::string error; !ReadScript(positional[1], &script, &error)) return Fail(error);
-
-  hostsim::InstallCrashHandler(stdout);
-  int status;
-  {
-    hostsim::Host host(options);
-    std::string error;
-    if (!host.load(positional[0], &error)) return Fail(error);
-    hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
-    hostsim::Transcript echo(stdout);
-    hostsim::ScriptRunner::LineHook hook;
-    if (transcript) hook = [&echo](const std::string& line) { echo.line(line); };
-    status = runner.run(script, positional[1] == "-" ? "standard input" : positional[1], hook);
+  bool atLine = false;
+  if (std::string error; !ReadScript(positional[1], &script, &error, &atLine)) {
+    if (!atLine) return Fail(error);
+    std::fprintf(stderr, "hostsim: %s\n", error.c_str());
+    return 2;
   }
-  platform_control::reset();
-  std::fflush(stdout);
-  return status;
+  const std::string name = positional[1] == "-" ? "standard input" : positional[1];
+
+  // The plugin is loaded, and the script run, in a child process whose end is
+  // reported (host/supervisor.h).
+  return hostsim::Supervise({"run", name, timeout}, [&] {
+    hostsim::InstallCrashHandler(stderr);
+    int status;
+    {
+      hostsim::Host host(options);
+      std::string error;
+      if (!host.load(positional[0], &error)) return Fail(error);
+      hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
+      hostsim::Transcript echo(stdout);
+      hostsim::ScriptRunner::LineHook hook;
+      if (transcript) hook = [&echo](const std::string& line) { echo.line(line); };
+      status = runner.run(script, name, hook);
+    }
+    platform_control::reset();
+    std::fflush(stdout);
+    return status;
+  });
 }

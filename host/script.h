@@ -1,10 +1,10 @@
 // Host scripts: a program for the simulated host, one statement a line, that
 // makes windows and folder items, drives the plugin's methods and properties the
 // way a host program does, and prints what it reads. The language is described
-// in host/script_parser.h. A script goes through one stage per file:
+// in docs/script-language.md. A script goes through one stage per file:
 //
 //   host/script_lexer.h        a line to tokens
-//   host/script_parser.h       tokens to a statement (and the grammar's reference)
+//   host/script_parser.h       tokens to a statement
 //   host/script_values.h       the values and their conversions at the C boundary
 //   host/script_interpreter.cpp  runs the statements against the host and the plugin
 //   host/method_table.h        the names a script calls, from the registration
@@ -23,7 +23,8 @@ namespace hostsim {
 
 class ScriptRunner {
  public:
-  // out: what the script prints and the host exceptions; err: script errors.
+  // out: what the script prints and the host exceptions; err: script errors and
+  // crashes.
   // baseDirectory: where relative folder paths start.
   ScriptRunner(Host& host, FILE* out, FILE* err, std::string baseDirectory);
   // With a table built before (MethodTable::FromRegistration of the host's
@@ -40,7 +41,7 @@ class ScriptRunner {
   // Runs the script. Answers 0 when it ran to its end, 2 after a script error
   // ("hostsim: NAME:LINE: message" on err, "hostsim: LINE: message" for a script
   // without a name), 3 when an exception reached the host's top frame ("crash: ..."
-  // on out). A raise that has not fired by the end is a warning on err
+  // on err). A raise that has not fired by the end is a warning on err
   // ("hostsim: warning: NAME:LINE: raise SELECTOR never fired..."); it does not
   // change the status.
   // hook, when given, sees each line before it runs.
@@ -66,7 +67,8 @@ class ScriptRunner {
 };
 
 // Where a real runtime would terminate the process for an object raised with no
-// frame to catch it, print "crash: ..." on out and end the process with status 3.
+// frame to catch it, print "crash: ..." on out (standard error for hostsim) and end
+// the process with status 3.
 void InstallCrashHandler(FILE* out);
 
 }  // namespace hostsim

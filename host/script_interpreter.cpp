@@ -2,6 +2,7 @@
 // (parsed by host/script_parser.h), makes the host objects and NSWindows the
 // statements name, and calls the plugin's functions through libffi from the
 // host's top frame.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "host/excerpt.h"
 #include "host/host_internal.h"
 #include "host/message_log.h"
 #include "host/script.h"
@@ -16,8 +18,10 @@
 #include "host/script_parser.h"
 #include "host/script_values.h"
 #include "host/snapshot.h"
+#include "host/supervisor.h"
 #include "platform/control.h"
 #include "platform/platform.h"
+#include "platform/seam_messages.h"
 
 namespace hostsim {
 
@@ -41,6 +45,45 @@ struct ScriptWindow {
 // The script whose call is running, for the uncaught-exception handler.
 const char* gMethodInCall = nullptr;
 FILE* gCrashOut = nullptr;
+
+// Edits (insertions, deletions, substitutions) from a to b, letters compared
+// without case.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                  std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A raise can fire only on a message that is sent: the seam's, and the backend's
+// log step's. "" for a selector that is one; else the nearest that is.
+std::string NearestSentSelector(const std::string& selector) {
+  std::vector<std::string> sent = platform_control::logStepSelectors();
+  for (const PlatformSeamMessage& message : kPlatformSeamMessages) sent.push_back(message.selector);
+  std::string nearest;
+  size_t best = 0;
+  for (const std::string& candidate : sent) {
+    if (selector == candidate) return "";
+    // Compared by its first bytes: no selector sent is nearly as long, and a long
+    // one would cost its length times each candidate's.
+    size_t distance = EditDistance(selector.substr(0, 2 * kExcerptWhole), candidate);
+    if (nearest.empty() || distance < best) {
+      nearest = candidate;
+      best = distance;
+    }
+  }
+  return nearest;
+}
 
 }  // namespace
 
@@ -126,18 +169,23 @@ class ScriptRunner::Interpreter {
     auto* self = static_cast<Interpreter*>(context);
     std::fprintf(self->out_, "exception: %s: %s\n", exception.name.c_str(),
                  exception.reason.c_str());
+    std::fflush(self->out_);  // kept if the plugin ends the process in this statement
   }
 
+  // Each line in turn, as editors write them: after a byte-order mark, if any, and
+  // ended by LF, CR or CRLF. What a statement prints is flushed when it ends (the
+  // transcript flushes its echo before the statement runs), so that it stays
+  // whatever ends the process.
   int runLines(const std::string& script, const ScriptRunner::LineHook& hook) {
-    size_t start = 0;
+    size_t start = script.compare(0, 3, script::kByteOrderMark) == 0 ? 3 : 0;
     for (int line = 1; start <= script.size(); ++line) {
-      size_t end = script.find('\n', start);
-      if (end == std::string::npos) end = script.size();
+      size_t next;
+      size_t end = script::LineEnd(script, start, &next);
       std::string text = script.substr(start, end - start);
-      if (!text.empty() && text.back() == '\r') text.pop_back();
-      start = end + 1;
+      start = next;
       if (hook) hook(text);
       line_ = line;
+      NoteScriptLine(line);
       try {
         std::visit([this](const auto& statement) { execute(statement); },
                    script::ParseStatement(text));
@@ -147,9 +195,10 @@ class ScriptRunner::Interpreter {
       } catch (const std::runtime_error& error) {  // what a platform cannot do here
         return scriptError(line, error.what());
       } catch (const ScriptCrash& crash) {
-        std::fprintf(out_, "%s\n", crash.message.c_str());
         std::fflush(out_);
-        return 3;
+        std::fprintf(err_, "%s\n", crash.message.c_str());
+        std::fflush(err_);
+        return kCrashStatus;
       }
       std::fflush(out_);
     }
@@ -225,6 +274,12 @@ class ScriptRunner::Interpreter {
   }
 
   void execute(const script::RaiseStatement& statement) {
+    if (std::string nearest = NearestSentSelector(statement.selector); !nearest.empty()) {
+      Fail("raise " + Excerpt(statement.selector) +
+           ": no message of that selector is ever sent "
+           "(the nearest sent is '" +
+           nearest + "')");
+    }
     NSObjectRef target = nullptr;
     if (statement.window) {
       const ScriptWindow& window = windowNamed(*statement.window);
@@ -297,13 +352,13 @@ class ScriptRunner::Interpreter {
 
   const ScriptWindow& windowNamed(const std::string& name) {
     auto found = windows_.find(Lower(name));
-    if (found == windows_.end()) Fail("unknown window '" + name + "'");
+    if (found == windows_.end()) Fail("unknown window " + Excerpt(name));
     return found->second;
   }
 
   const HostEntry& entryNamed(const std::string& name, const char* what) {
     const HostEntry* entry = methods_.find(name);
-    if (entry == nullptr) Fail(std::string("unknown ") + what + " '" + name + "'");
+    if (entry == nullptr) Fail(std::string("unknown ") + what + " " + Excerpt(name));
     return *entry;
   }
 
@@ -346,7 +401,7 @@ class ScriptRunner::Interpreter {
     } else if (methods_.find(expr.name) != nullptr) {
       return evaluateCall(expr);
     } else {
-      Fail("unknown method, variable or folder '" + expr.name + "'");
+      Fail("unknown method, variable or folder " + Excerpt(expr.name));
     }
     return value;
   }
@@ -432,9 +487,10 @@ class ScriptRunner::Interpreter {
     CallContext context{&prepared, result};
     if (callHook_) callHook_(callable);
     gMethodInCall = entry.name.c_str();
-    gCrashOut = out_;
     NSObjectRef raised;
+    EnterPlugin(gMethodInCall);
     const bool crashed = PlatformExceptionTry(&Interpreter::CallBody, &context, &raised);
+    LeavePlugin();
     gMethodInCall = nullptr;
     if (crashed) throw ScriptCrash{CrashText(raised, entry.name.c_str())};
   }
@@ -506,13 +562,14 @@ class ScriptRunner::Interpreter {
 namespace {
 
 void CrashWithoutFrame(NSObjectRef raised) {
-  FILE* out = gCrashOut != nullptr ? gCrashOut : stdout;
+  FILE* out = gCrashOut != nullptr ? gCrashOut : stderr;
   std::string text =
       ScriptRunner::CrashText(raised, gMethodInCall != nullptr ? gMethodInCall : "the host");
+  std::fflush(stdout);
   std::fprintf(out, "%s\n", text.c_str());
   std::fflush(out);
   std::fflush(stderr);
-  _exit(3);
+  EndProcess(kCrashStatus);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
+#include "host/excerpt.h"
 #include "host/script_error.h"
 
 namespace hostsim::script {
@@ -14,9 +16,9 @@ std::string Shown(const Token& token) {
     case Token::Kind::End:
       return "the end of the line";
     case Token::Kind::String:
-      return "\"" + token.text + "\"";
+      return Excerpt(token.text, '"');
     default:
-      return "'" + token.text + "'";
+      return Excerpt(token.text);
   }
 }
 
@@ -60,6 +62,11 @@ class Lexer {
       ++p_;
       return Token{Token::Kind::Punct, std::string(1, c)};
     }
+    if (std::isprint(static_cast<unsigned char>(c)) == 0) {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(c));
+      Fail(std::string("unexpected byte ") + byte);
+    }
     Fail(std::string("unexpected character '") + c + "'");
   }
 
@@ -95,14 +102,14 @@ class Lexer {
       p_ += 2;
       while (IsDigit(at(p_))) ++p_;
     }
-    if (IsWordChar(at(p_))) Fail("'" + line_.substr(start, p_ + 1 - start) + "' is not a number");
+    if (IsWordChar(at(p_))) Fail(Excerpt(line_.substr(start, p_ + 1 - start)) + " is not a number");
     Token token{decimal ? Token::Kind::Decimal : Token::Kind::Integer,
                 line_.substr(start, p_ - start)};
     const char* first = line_.data() + start;
     const char* last = line_.data() + p_;
     auto result = decimal ? std::from_chars(first, last, token.decimal)
                           : std::from_chars(first, last, token.integer);
-    if (result.ec != std::errc()) Fail("the number " + token.text + " is out of range");
+    if (result.ec != std::errc()) Fail("the number " + Excerpt(token.text) + " is out of range");
     return token;
   }
 
@@ -114,7 +121,7 @@ class Lexer {
     while (std::isxdigit(static_cast<unsigned char>(at(p_)))) ++p_;
     std::string text = line_.substr(start, p_ - start);
     if (p_ == digits || p_ - digits > 8 || IsWordChar(at(p_))) {
-      Fail("'" + text + "' is not a hex number of one to eight digits");
+      Fail(Excerpt(text) + " is not a hex number of one to eight digits");
     }
     uint32_t word = 0;
     std::from_chars(line_.data() + digits, line_.data() + p_, word, 16);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "host/excerpt.h"
 #include "host/host_internal.h"
 #include "host/script_error.h"
 
@@ -203,7 +204,7 @@ Statement ParseWindow(Cursor& cursor) {
     } else if (option == "toolbar") {
       std::string state = Lower(cursor.word("shown or hidden"));
       if (state != "shown" && state != "hidden")
-        Fail("toolbar takes shown or hidden, not '" + state + "'");
+        Fail("toolbar takes shown or hidden, not " + Excerpt(state));
       config.toolbar = state == "shown" ? platform_control::ToolbarState::Shown
                                         : platform_control::ToolbarState::Hidden;
     } else if (option == "zoomed") {
@@ -213,7 +214,7 @@ Statement ParseWindow(Cursor& cursor) {
     } else if (option == "nohandle") {
       Fail("nohandle stands alone: window NAME nohandle");
     } else {
-      Fail("unknown window option '" + option + "'");
+      Fail("unknown window option " + Excerpt(option));
     }
   }
   return window;
@@ -242,7 +243,7 @@ Statement ParseCompanion(Cursor& cursor) {
   for (const auto& each : kModes) {
     if (mode == each.word) return CompanionStatement{each.mode};
   }
-  Fail("companion takes on, off or nil, not '" + mode + "'");
+  Fail("companion takes on, off or nil, not " + Excerpt(mode));
 }
 
 Statement ParseFolder(Cursor& cursor) {
@@ -275,6 +276,9 @@ Statement ParseRaise(Cursor& cursor) {
   } else if (cursor.atWord("foreign")) {
     cursor.take();
     spec.kind = platform_control::RaiseKind::Foreign;
+  } else if (cursor.atWord("nil")) {
+    cursor.take();
+    spec.kind = platform_control::RaiseKind::NilObject;
   }
   cursor.expectEnd();
   return raise;
@@ -356,7 +360,7 @@ Statement ParseStatement(const std::string& line) {
   }
   bool call = cursor.peek(1).kind == Token::Kind::End ||
               (cursor.peek(1).kind == Token::Kind::Punct && cursor.peek(1).text == "(");
-  if (!call) Fail("unknown statement '" + first.text + "'");
+  if (!call) Fail("unknown statement " + Excerpt(first.text));
   CallStatement statement{ParseExpr(cursor)};
   if (statement.call.kind == Expr::Kind::Conversion)
     Fail(statement.call.name + "(...) is a value, not a statement");

@@ -110,7 +110,9 @@ NSClassRef exceptionClass();           // the NSException class object
 
 // ---- Exceptions ----
 
-enum class RaiseKind { NSException, Subclass, Foreign };
+// NilObject: nil itself is raised, as @throw nil does (name, reason and user info
+// unused).
+enum class RaiseKind { NSException, Subclass, Foreign, NilObject };
 struct RaiseSpec {
   RaiseKind kind = RaiseKind::NSException;
   std::string name = "NSInternalInconsistencyException";
@@ -133,11 +135,17 @@ struct ArmedInjection {
   std::string selector;
 };
 std::vector<ArmedInjection> armedInjections();
+// What the backend's log (PlatformLog) sends, beyond the seam's own messages, that
+// a raise can fire on: the log step of the bridge.
+std::vector<std::string> logStepSelectors();
 // The receiver of every send of the selector since the last clearInjections() (or
 // reset()), in order, whatever the receiver: a class object, or an object made
 // while the system served a call. Recorded while sends are logged.
 std::vector<NSObjectRef> receiversOf(const std::string& selector);
-// Objects the stand-in can raise; each one is autoreleased.
+// The selector of every send since then, in order, whatever the receiver.
+// Recorded while sends are logged.
+std::vector<std::string> allSelectorsSent();
+// Objects the stand-in can raise; each one is autoreleased (nil for RaiseKind::NilObject).
 NSExceptionRef makeException(const RaiseSpec& spec);
 bool isForeignObject(NSObjectRef object);
 // The exception's name and reason as UTF-8 ("" for nil).

@@ -54,13 +54,28 @@ void StartWith(CutText& out, const char* text, size_t size, size_t limit) {
   out.Append(text, size);
 }
 
-// A newly allocated copy of the finished text, exactly its size.
+// A newly allocated copy of the finished text, exactly its size; every byte of it
+// is written here, so it is not zero-filled first.
 char* CopyOut(const CutText& out) {
-  char* copy = static_cast<char*>(StartupAlloc(out.length + 1, 1));
+  char* copy = static_cast<char*>(StartupAllocCopy(out.length + 1));
   if (copy == nullptr) return nullptr;
   memcpy(copy, out.text, out.length);
   copy[out.length] = '\0';
   return copy;
+}
+
+// One part of a text put together from parts, with the positions of its first ')'
+// and its first blank (its size when it has none).
+struct Part {
+  const char* text;
+  size_t size;
+  size_t close;
+  size_t blank;
+};
+
+Part PartOf(const CutText& text) {
+  return {text.text, text.length, Find(text.text, text.length, ')'),
+          Find(text.text, text.length, ' ')};
 }
 
 // The extends parameter for one class name, made once for all the declarations
@@ -68,14 +83,19 @@ char* CopyOut(const CutText& out) {
 struct ClassParameter {
   explicit ClassParameter(const char* className) {
     const size_t size = strlen(className);
-    StartWith(closed, "(extends ref as ", 16, kLastByte);
-    closed.Append(className, size);
-    open = closed;
+    for (CutText* text : {&closed, &open}) {  // each put together, not copied whole
+      StartWith(*text, "(extends ref as ", 16, kLastByte);
+      text->Append(className, size);
+    }
     closed.Append(")");
     open.Append(", ");
+    closedPart = PartOf(closed);
+    openPart = PartOf(open);
   }
   CutText closed;
   CutText open;
+  Part closedPart;
+  Part openPart;
 };
 
 // The rewritten declaration: the name (up to the first blank or '('), then the
@@ -123,19 +143,127 @@ bool SetterInto(CutText& out, const CutText& rewritten) {
   return true;
 }
 
+// A rewritten declaration as the parts RewriteInto puts together, one after the
+// other, uncut: size is the length of the whole.
+struct RewrittenParts {
+  Part part[3];
+  int count;
+  size_t size;
+};
+
+// The setter's declaration is the rewritten one with ", assigns value" in place of
+// its first ')' and a ')' at the end, or "(assigns value" at its first blank and a
+// ')' at the end: this many characters longer.
+constexpr size_t kSetterGrowth = 15;
+
+// The parts of the rewritten declaration of a row, from the row's shape: what
+// RewriteInto puts together when nothing is cut. This and the two below run once
+// per row at start-up and are kept inside its loop (out of line they cost about
+// 1 600 more instructions per start-up).
+[[gnu::always_inline]] inline RewrittenParts PartsOf(const char* declaration,
+                                                     const DeclarationShape& shape,
+                                                     const ClassParameter& parameter) {
+  const size_t size = shape.length;
+  const size_t i = shape.nameEnd;
+  if (i == size) {
+    const Part whole = {declaration, size, shape.closeInName, size};
+    return {{whole, parameter.closedPart}, 2, size + parameter.closedPart.size};
+  }
+  const Part name = {declaration, i, shape.closeInName, i};  // a name holds no blank
+  const size_t close = shape.closeAfterName;
+  const size_t blank = shape.blankAfterName;
+  if (declaration[i] == ' ') {
+    const Part rest = {declaration + i, size - i, close - i, blank - i};
+    return {{name, parameter.closedPart, rest}, 3, size + parameter.closedPart.size};
+  }
+  const Part rest = {declaration + i + 1, size - i - 1, close - i - 1, blank - i - 1};
+  return {{name, parameter.openPart, rest}, 3, size - 1 + parameter.openPart.size};
+}
+
+[[gnu::always_inline]] inline char* WriteParts(char* at, const Part* parts, int count) {
+  for (int k = 0; k < count; ++k) {
+    memcpy(at, parts[k].text, parts[k].size);
+    at += parts[k].size;
+  }
+  return at;
+}
+
+// A newly allocated copy of the rewritten declaration, written from its parts.
+[[gnu::always_inline]] inline char* CopyOutParts(const RewrittenParts& rewritten) {
+  char* copy = static_cast<char*>(StartupAllocCopy(rewritten.size + 1));
+  if (copy == nullptr) return nullptr;
+  *WriteParts(copy, rewritten.part, rewritten.count) = '\0';
+  return copy;
+}
+
+// A newly allocated copy of the setter declaration made from the rewritten one, as
+// SetterInto makes it, written from its parts; null when the rewritten text has
+// neither a ')' nor a blank (nothing is allocated then) or no memory can be had.
+char* SetterCopyOutParts(const RewrittenParts& rewritten) {
+  const int count = rewritten.count;
+  int k = 0;
+  while (k < count && rewritten.part[k].close == rewritten.part[k].size) ++k;
+  const bool closes = k < count;
+  if (!closes) {
+    k = 0;
+    while (k < count && rewritten.part[k].blank == rewritten.part[k].size) ++k;
+    if (k == count) return nullptr;
+  }
+  const Part& at = rewritten.part[k];
+  const size_t j = closes ? at.close : at.blank;
+  char* copy = static_cast<char*>(StartupAllocCopy(rewritten.size + kSetterGrowth + 1));
+  if (copy == nullptr) return nullptr;
+  char* out = WriteParts(copy, rewritten.part, k);
+  memcpy(out, at.text, j);
+  out += j;
+  const size_t from = closes ? j + 1 : j;  // the ')' gives way; the blank stays
+  if (closes) {
+    memcpy(out, ", assigns value", 15);
+    out += 15;
+  } else {
+    memcpy(out, "(assigns value", 14);
+    out += 14;
+  }
+  memcpy(out, at.text + from, at.size - from);
+  out = WriteParts(out + (at.size - from), rewritten.part + k + 1, count - k - 1);
+  out[0] = ')';
+  out[1] = '\0';
+  return copy;
+}
+
+// A text short enough for the counts of a shape, and then its shape, found now.
+bool ShapeNow(const char* declaration, DeclarationShape& shape) {
+  if (strlen(declaration) >= kLastByte) return false;
+  shape = ShapeOf(declaration);
+  return true;
+}
+
 }  // namespace
 
+// A text that is not cut is written from its parts; one that is, is put together
+// in the working buffer.
 extern "C" char* AddClassParameter(const char* declaration, const char* className) {
+  const ClassParameter parameter(className);
+  DeclarationShape shape;
+  if (ShapeNow(declaration, shape)) {
+    const RewrittenParts parts = PartsOf(declaration, shape, parameter);
+    if (parts.size < kLastByte) return CopyOutParts(parts);
+  }
   CutText out;
-  RewriteInto(out, declaration, ClassParameter(className));
+  RewriteInto(out, declaration, parameter);
   return CopyOut(out);
 }
 
-// Both texts are put together in place; only the setter's declaration is allocated.
 char* SetterDeclaration(const char* declaration, const char* className) {
+  const ClassParameter parameter(className);
+  DeclarationShape shape;
+  if (ShapeNow(declaration, shape)) {
+    const RewrittenParts parts = PartsOf(declaration, shape, parameter);
+    if (parts.size + kSetterGrowth < kLastByte) return SetterCopyOutParts(parts);
+  }
   CutText rewritten;
   CutText setter;
-  RewriteInto(rewritten, declaration, ClassParameter(className));
+  RewriteInto(rewritten, declaration, parameter);
   return SetterInto(setter, rewritten) ? CopyOut(setter) : nullptr;
 }
 
@@ -202,13 +330,26 @@ void BuildAndRegisterExtensionModule() {
   if (module == nullptr) return;
 
   // A property's getter and setter share one rewriting of the row's declaration;
-  // each of the two declarations is then an allocation of its own.
+  // each of the two declarations is then an allocation of its own. A row of the
+  // system's own table is rewritten from its shape, found when the system was
+  // compiled, and written straight into its copies; one whose texts would be cut,
+  // or a row of another table, is put together in the working buffer.
   const ClassParameter parameter(cls.name);
+  const bool shaped = cls.methods == windowsMethods && cls.methodCount <= kWindowsMethodCount;
   CutText rewritten;
   CutText setter;
   for (int32_t r = 0; r < cls.methodCount; ++r) {
     const REALmethodDefinition& row = cls.methods[r];
     if (row.setter == nullptr && row.function == nullptr) continue;
+    if (shaped) {
+      const RewrittenParts parts =
+          PartsOf(row.declaration, kWindowsDeclarationShapes[r], parameter);
+      if (parts.size + kSetterGrowth < kLastByte) {
+        if (row.setter != nullptr) AppendMethod(module, row, row.setter, SetterCopyOutParts(parts));
+        if (row.function != nullptr) AppendMethod(module, row, row.function, CopyOutParts(parts));
+        continue;
+      }
+    }
     RewriteInto(rewritten, row.declaration, parameter);
     if (row.setter != nullptr) {
       AppendMethod(module, row, row.setter,

@@ -6,6 +6,11 @@
 StartupAllocator gStartupAlloc = &calloc;
 StartupDeallocator gStartupFree = &free;
 
+void* StartupAllocCopy(size_t size) {
+  if (gStartupAlloc == &calloc) return malloc(size);
+  return gStartupAlloc(size, 1);
+}
+
 char* StartupCopyString(const char* text) {
   size_t size = strlen(text) + 1;
   char* copy = static_cast<char*>(StartupAlloc(size, 1));

@@ -23,6 +23,20 @@ REALmethodDefinition windowsMethods[] = {
 const int32_t kGlobalMethodCount = sizeof globalMethods / sizeof globalMethods[0];
 const int32_t kWindowsMethodCount = sizeof windowsMethods / sizeof windowsMethods[0];
 
+}  // extern "C"
+
+#define SHAPE_OF_METHOD(flags, declaration, ...) ShapeOf(declaration),
+#define SHAPE_OF_PROPERTY(flags, declaration, ...) ShapeOf(declaration),
+#define SHAPE_OF_BOOLEAN(declaration, ...) ShapeOf(declaration),
+
+constexpr DeclarationShape kWindowsDeclarationShapes[] = {PLUGIN_WINDOW_ENTRIES(
+    SHAPE_OF_METHOD, SHAPE_OF_PROPERTY, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN)};
+static_assert(sizeof kWindowsDeclarationShapes / sizeof kWindowsDeclarationShapes[0] ==
+                  sizeof windowsMethods / sizeof windowsMethods[0],
+              "one shape per row");
+
+extern "C" {
+
 // The Window class extension. The version field holds the newest record version
 // until start-up writes the host's one into it.
 REALclassDefinition windowsClass = {

@@ -6,11 +6,12 @@
 # Quiet by default: one summary line, cmake's and the compiler's output in
 # build.log of the build folder; on failure the error lines and the log's last
 # lines. --verbose shows the build as it goes. Everything after the options (or
-# after --) goes to cmake's configure step.
+# after --) goes to cmake's configure step. JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL)
+# sets the number of parallel jobs; the default is one per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-jobs=$(nproc 2>/dev/null || echo 2)
+. "$root/scripts/jobs.sh"
 
 verbose=0
 while [ $# -gt 0 ]; do
@@ -30,6 +31,11 @@ fi
 mkdir -p "$build"
 log=$build/build.log
 start=$SECONDS
+if [ -f "$build/CMakeCache.txt" ]; then
+  echo "build: building with $jobs jobs (seconds when little changed), log $log"
+else
+  echo "build: building with $jobs jobs, a fresh build: about 1½ minutes with 8 jobs, log $log"
+fi
 if ! { cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" &&
   cmake --build "$build" -j"$jobs"; } >"$log" 2>&1; then
   echo "build: failed after $((SECONDS - start)) s; the errors and the last lines of $log:" >&2

@@ -11,7 +11,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 root="${GNUSTEP_ROOT:-$here/.gnustep-root}"
-jobs=$(nproc 2>/dev/null || echo 2)
+. "$here/scripts/jobs.sh"
 
 "$here/scripts/gnustep-root.sh" "$root" >/dev/null
 

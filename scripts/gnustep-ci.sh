@@ -44,7 +44,8 @@ fallback_64() {
         apt-get install -y -qq --no-install-recommends gobjc++ make gnustep-devel \
             libgnustep-gui-dev xvfb xauth >/dev/null || exit 1
     fi
-    make -s -j"$(nproc)" -f "$here/platform/cocoa/Makefile" SRC="$here" OUT="$here/build-gnustep64" \
+    . "$here/scripts/jobs.sh"
+    make -s -j"$jobs" -f "$here/platform/cocoa/Makefile" SRC="$here" OUT="$here/build-gnustep64" \
         WERROR=1 "$here/build-gnustep64/seam_check" || exit 1
     xvfb-run -a "$here/build-gnustep64/seam_check"
     local rc=$?

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs inside the GNUstep root, in the source tree (see scripts/gnustep-ci.sh):
 # the seam checks, the host scripts, the fault matrix and the tour, each under its
-# own Xvfb display.
+# own Xvfb display, and the pixel checks of the tour's snapshots.
 set -uo pipefail
 out=build-gnustep
 hostsim=$out/hostsim
@@ -90,10 +90,15 @@ else
     matrix_ok=0; grep -E '^\[  FAILED  \]' "$out/fault-matrix.out"; echo "(output in $out/fault-matrix.out)"
 fi
 read -r cells cells_failed < <(awk '!/^#/ { c += $3; f += $4 } END { print c + 0, f + 0 }' "$counts" 2>/dev/null || echo "0 0")
-# A backend that does not count live objects says so: its cells show no loss.
-uncounted=""
-grep -q '^# objects not counted' "$counts" 2>/dev/null && uncounted="; objects not counted on this backend"
-echo "fault matrix: $cells cells, $cells_failed failed$uncounted"
+# The cells check live objects as the stand-in's do: the counts file says what was
+# counted (the references the seam holds), and a matrix that counted nothing fails.
+counted=$(sed -n 's/^# objects counted: //p' "$counts" 2>/dev/null | head -n 1)
+if [ -n "$counted" ]; then
+    echo "fault matrix: $cells cells, $cells_failed failed; objects counted: $counted"
+else
+    echo "fault matrix: $cells cells, $cells_failed failed; objects not counted"
+    echo "FAIL the fault matrix counted no objects"; matrix_ok=0
+fi
 if [ -f "$standin" ]; then
     read -r standin_cells standin_all < <(awk '/^#/ { next } NR == FNR { if ($5 == 1) answered[$2] = 1; next }
         { all += $3; if ($2 in answered) c += $3 } END { print c + 0, all + 0 }' "$counts" "$standin")
@@ -117,6 +122,9 @@ if [ -f examples/gnustep-tour.hs ]; then
     else
         echo "FAIL tour (see $out/tour/tour.out, tour.stderr)"; failed=$((failed + 1))
     fi
+    echo "== the tour's effects on the display"
+    if bash scripts/gnustep-pixels.sh "$out/tour"; then passed=$((passed + 1));
+    else failed=$((failed + 1)); echo "FAIL pixel checks (snapshots in $out/tour)"; fi
 fi
 
 echo "gnustep: $passed passed, $failed failed, $skipped skipped"

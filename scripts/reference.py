@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
-"""Writes the reference for host programmers from what the built plugin does.
+"""Writes the reference for host programmers from what the built plugin does,
+and runs the examples it holds.
 
     reference.py HOSTSIM PLUGIN DESCRIPTIONS OUTPUT
+    reference.py --check HOSTSIM PLUGIN REFERENCE SECTION
+    reference.py --sections REFERENCE
 
 Everything the plugin is the source of comes from hostsim's command-line output:
 the declarations, flags and routes from `hostsim inspect --json`, one per host
-version; the messages, the result without an NSWindow and the result when AppKit
-raises from `hostsim run` scripts (`log`, `print`, `raise`, `window ... nohandle`).
-The sentences, example values and window setups come from DESCRIPTIONS. The
-output depends on nothing else, so two runs write the same file.
+version; the answers and messages from `hostsim run --transcript` of the very
+lines each entry's example shows. The sentences, example values and window
+setups come from DESCRIPTIONS. The output depends on nothing else, so two runs
+write the same file.
+
+An example is a fenced block marked `hostsim`: one statement a line, and after a
+statement that prints, `# → ` and its output lines joined by ` | `. --check runs
+the block of SECTION (an entry's name, or the title of a section with a block)
+and fails, naming it, when an answer differs; --sections lists the sections
+that hold an example, one a line.
 """
 
 import concurrent.futures
@@ -24,8 +33,10 @@ MODULE_EXTENSION = "windowWindowExtensionQVR"
 MODULE_GLOBALS = "WindowGlobalsQVR"
 CLASS_HOST = "2012.5"   # a host of the class-extension route
 MODULE_HOST = "2013.04"  # a host of the module route
-MARK = "reference-mark"  # printed between the parts of a run's output
 RAISED = ("NSGenericException", "AppKit failed")
+LOG_LINE = "A %s: %s, Info: (null)" % RAISED  # what the system log gets for each raise
+ANSWER = "  # → "
+NOHANDLE = "empty"  # the Window without an NSWindow in the examples
 
 
 class Failure(Exception):
@@ -44,18 +55,44 @@ class Hostsim:
                              check=True, capture_output=True, text=True).stdout
         return json.loads(out)
 
-    def run(self, lines):
-        """Runs a script; answers (stdout, stderr)."""
+    def run(self, lines, transcript=False):
+        """Runs a script; answers (stdout, stderr, exit status)."""
         self.count += 1
         path = os.path.join(self.workdir, "run%d.hs" % self.count)
         with open(path, "w") as f:
             f.write("\n".join(lines) + "\n")
-        done = subprocess.run([self.hostsim, "run", "--host-version", MODULE_HOST, self.plugin, path],
+        done = subprocess.run([self.hostsim, "run"] + (["--transcript"] if transcript else []) +
+                              ["--host-version", MODULE_HOST, self.plugin, path],
                               capture_output=True, text=True)
-        if done.returncode != 0:
-            raise Failure("hostsim run failed (%d) on:\n%s\n%s%s" %
-                          (done.returncode, "\n".join(lines), done.stdout, done.stderr))
-        return done.stdout, done.stderr
+        return done.stdout, done.stderr, done.returncode
+
+    def answers(self, lines):
+        """Runs the statements; answers ([output lines of each statement], stderr).
+        A script that fails is refused."""
+        out, err, status = self.run(lines, transcript=True)
+        if status != 0:
+            raise Failure("hostsim run failed (%d) on:\n%s\n%s%s" % (status, "\n".join(lines), out, err))
+        outputs = []
+        for line in out.splitlines():
+            if line.startswith("> "):
+                outputs.append([])
+            elif outputs and line and not line.startswith("#"):
+                outputs[-1].append(line)
+        if len(outputs) != len(lines):
+            raise Failure("%d statements echoed for %d lines:\n%s" % (len(outputs), len(lines), out))
+        return outputs, err
+
+
+def block(lines, outputs):
+    """The example block: each statement with its answers. An answer that holds
+    the separators would not read back as it was printed, and is refused."""
+    text = ["```hostsim"]
+    for line, printed in zip(lines, outputs):
+        if any(" | " in p or ANSWER.strip() in p for p in printed) or ANSWER.strip() in line:
+            raise Failure("%r prints %r, which holds ' | ' or '# →': the example could not be checked" %
+                          (line, printed))
+        text.append(line + (ANSWER + " | ".join(printed) if printed else ""))
+    return text + ["```"]
 
 
 # ---- Declarations ----
@@ -79,11 +116,7 @@ def parse_declaration(declaration):
     return m.group(1), params, m.group(3)
 
 
-def load_registrations(sim, versions):
-    routes = []
-    for version in versions:
-        data = sim.inspect(version)
-        routes.append((version, data["route"], data["recordVersion"]))
+def load_registrations(sim):
     cls = sim.inspect(CLASS_HOST)
     mod = sim.inspect(MODULE_HOST)
     entries = {}
@@ -97,7 +130,43 @@ def load_registrations(sim, versions):
             if name not in entries:
                 raise Failure("%s is in module %s but not on the class-extension route" % (name, module["name"]))
             entries[name]["module"].append((module["name"], m))
-    return routes, entries, sorted({module["name"] for module in mod["modules"]})
+    return entries, sorted({module["name"] for module in mod["modules"]})
+
+
+def module_flags(name, row_flags, flags):
+    """The flag word of a module method: the row's flag word with 0x10 added."""
+    if int(flags, 16) != int(row_flags, 16) | 0x10:
+        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" % (name, flags, row_flags))
+    return flags
+
+
+def derived_module_declarations(entry):
+    """The module declarations the rule of the Routes section gives."""
+    declaration = entry["class"]["declaration"]
+    if not entry["window"]:
+        return [declaration]
+    name, params, result = parse_declaration(declaration)
+    inner = re.fullmatch(r"\w+\s*(?:\((.*)\))?.*", declaration).group(1)
+    extends = "extends ref as window" + (", " + inner if inner else "")
+    if entry["class"]["hasSetter"]:
+        return ["%s(extends ref as window, assigns value as %s)" % (name, result),
+                "%s(extends ref as window) as %s" % (name, result)]
+    return ["%s(%s)%s" % (name, extends, " as " + result if result else "")]
+
+
+def declaration_text(name, entry):
+    """The declaration line of an entry: the class route's, and the module route's
+    where they differ from what the rule gives."""
+    row_flags = entry["class"]["flags"]
+    modules = [(module, m) for module, m in entry["module"]]
+    expected_module = MODULE_EXTENSION if entry["window"] else MODULE_GLOBALS
+    for module, m in modules:
+        module_flags(name, row_flags, m["flags"])
+    actual = sorted(m["declaration"] for _, m in modules)
+    text = "`%s`, flags %s" % (entry["class"]["declaration"], row_flags)
+    if actual != sorted(derived_module_declarations(entry)) or any(mo != expected_module for mo, _ in modules):
+        text += "; on the module route " + ", ".join("`%s` in `%s`" % (m["declaration"], mo) for mo, m in modules)
+    return text
 
 
 # ---- Host language and script text ----
@@ -112,181 +181,176 @@ def capitalised(type_name):
 
 
 def callables(name, entry, spec):
-    """The functions of an entry: (label, kind, hostsim statement, host-language line)."""
+    """The calls of an entry: [(kind, statement for a receiver and a value, host-language line)]."""
     _, params, result = parse_declaration(entry["class"]["declaration"])
-    receiver_sim = "w." if entry["window"] else ""
-    receiver_host = spec["example_window"] + "." if entry["window"] else ""
+    described = spec["entry"][name]
+    host_receiver = spec["example_window"] + "." if entry["window"] else ""
+
+    def receiver(window):
+        return window + "." if entry["window"] else ""
+
     if entry["class"]["hasSetter"]:
-        value = spec["entry"][name].get("value")
-        host_value = spec["entry"][name].get("host_value", value)
-        return [("get", "get", "print %s%s" % (receiver_sim, name),
-                 "Dim value As %s = %s%s" % (capitalised(result), receiver_host, name)),
-                ("set", "set", "%s%s = %s" % (receiver_sim, name, value),
-                 "%s%s = %s" % (receiver_host, name, host_value))]
-    args = spec["entry"][name].get("args", [])
-    host_args = spec["entry"][name].get("host_args", args)
+        value = described.get("value")
+        host_value = described.get("host_value", value)
+        return [("get", lambda w, v: "print %s%s" % (receiver(w), name),
+                 "Dim value As %s = %s%s" % (capitalised(result), host_receiver, name)),
+                ("set", lambda w, v: "%s%s = %s" % (receiver(w), name, v or value),
+                 "%s%s = %s" % (host_receiver, name, host_value))]
+    args = described.get("args", [])
+    host_args = described.get("host_args", args)
     if len(args) != len(params):
         raise Failure("%s takes %d arguments; the descriptions give %d" % (name, len(params), len(args)))
-    call_sim = receiver_sim + name + ("(%s)" % ", ".join(args) if args else "")
-    call_host = receiver_host + name + ("(%s)" % ", ".join(host_args) if host_args else "")
+    host_call = host_receiver + name + ("(%s)" % ", ".join(host_args) if host_args else "")
     byrefs = [a for a, (byref, _, _) in zip(args, params) if byref]
-    if result:
-        sim = "print " + ", ".join([call_sim] + byrefs)
-        host = "Dim result As %s = %s" % (capitalised(result), call_host)
-    else:
-        sim, host = call_sim, call_host
-    return [("call", "call", sim, host)]
+
+    def statement(w, v):
+        call = receiver(w) + name + ("(%s)" % ", ".join(args) if args else "")
+        return "print " + ", ".join([call] + byrefs) if result else call
+    host = "Dim result As %s = %s" % (capitalised(result), host_call) if result else host_call
+    return [("call", statement, host)]
 
 
-def setup_lines(setup, window):
+def window_of(index, setup_name, spec):
+    return spec["example_window"] if index == 0 else setup_name.capitalize()
+
+
+def setup_lines(setup, window, for_window):
     lines = []
-    if window and "window" in setup:
-        lines.append("window w " + setup["window"])
+    if for_window and "window" in setup:
+        lines.append("window %s %s" % (window, setup["window"]))
     if "menubar" in setup:
         lines.append("menubar " + setup["menubar"])
     lines.extend(setup.get("statements", []))
     return lines
 
 
-LOGS = ["log w all", "log application"]
-APPLICATION = ("application", "main menu")  # the receivers `log application` lists
-
-
-def parse_log(text):
+def parse_log(text, window):
     """[(receiver, message)] from log lines; receivers "window", "toolbar", ..."""
+    labels = {window: "window", window + " toolbar": "toolbar", window + " screen": "screen",
+              "application": "application", "application menu": "main menu"}
     messages = []
     for line in text.splitlines():
-        m = re.fullmatch(r"(w|w toolbar|w screen|application|application menu): (.*)", line)
-        if not m or m.group(2) == "no messages":
-            continue
-        receiver = {"w": "window", "w toolbar": "toolbar", "w screen": "screen",
-                    "application": "application", "application menu": "main menu"}[m.group(1)]
-        messages.append((receiver, m.group(2)))
+        label, _, message = line.partition(": ")
+        if label in labels and message and message != "no messages":
+            messages.append((labels[label], message))
     return messages
 
 
-def record_messages(sim, setup, window, statement):
-    """The call's messages in the order sent, over every receiver, as `log w all`
-    (the window, its toolbar and its screen) and `log application` (NSApp and its
-    main menu) list them. The two logs are two lists, so a call that sends to
+APPLICATION = ("application", "main menu")  # the receivers `log application` lists
+
+
+def record_messages(sim, setup, window, for_window, statement):
+    """The call's messages in the order sent, over every receiver, as `log WINDOW
+    all` (the window, its toolbar and its screen) and `log application` (NSApp and
+    its main menu) list them. The two logs are two lists, so a call that sends to
     both a window and the application cannot be put in order."""
-    base = setup_lines(setup, window)
-    logs = LOGS if window else LOGS[1:]
-    out, _ = sim.run(base + logs + ['print "%s"' % MARK, statement, 'print "%s"' % MARK] + logs)
-    parts = out.split(MARK + "\n")
-    messages = parse_log(parts[2])
+    logs = (["log %s all" % window] if for_window else []) + ["log application"]
+    lines = setup_lines(setup, window, for_window) + logs + [statement] + logs
+    outputs, _ = sim.answers(lines)
+    messages = parse_log("\n".join(l for o in outputs[-len(logs):] for l in o), window)
     if len({r in APPLICATION for r, _ in messages}) > 1:
         raise Failure("%r sends to a window and to the application: their order is not logged" % statement)
-    return messages, parts[1]
+    return messages
 
 
-def record_nohandle(sim, setup, statement):
-    out, err = sim.run(["window w nohandle"] + setup.get("statements", []) + ['print "%s"' % MARK, statement, 'print "%s"' % MARK, "log w"])
-    return out.split(MARK + "\n")[1], err
-
-
-def record_raise(sim, setup, window, statement, message):
+def raise_line(window, message):
     receiver, text = message
-    target = " on w" if receiver == "window" else ""
-    out, err = sim.run(setup_lines(setup, window) + [
-        'raise %s%s nsexception "%s" "%s"' % (text.split()[0], target, RAISED[0], RAISED[1]),
-        'print "%s"' % MARK, statement])
-    return out.split(MARK + "\n")[1], err
+    target = " on %s" % window if receiver == "window" else ""
+    return 'raise %s%s nsexception "%s" "%s"' % (text.split()[0], target, RAISED[0], RAISED[1])
 
 
-# ---- Markdown ----
-
-def code(text):
-    return "`%s`" % text
-
-
-def shown_output(text, kind):
-    lines = [line for line in text.splitlines() if not line.startswith("exception: ")]
-    if lines:
-        return code(" ".join(lines))
-    return "—"
+def check_log(name, outputs, err):
+    """Every raise made by the example writes the one log line, and nothing else
+    is written."""
+    raised = sum(1 for o in outputs for line in o if line == "exception: %s: %s" % RAISED)
+    lines = err.splitlines()
+    if lines != [LOG_LINE] * len(lines) or len(lines) != raised:
+        raise Failure("%s: the system log holds %r for %d host exceptions; the reference says each "
+                      "writes %r" % (name, lines, raised, LOG_LINE))
 
 
-def anchor(title):
-    return re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")
-
-
-def routes_text(routes, route):
-    return ", ".join(v for v, r, _ in routes if r == route)
-
-
-def module_flags(name, row_flags, flags):
-    """The Flags cell of a module method: the row's flag word with 0x10 added."""
-    if int(flags, 16) != int(row_flags, 16) | 0x10:
-        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" % (name, flags, row_flags))
-    return "%s: the row's %s with 0x10 added" % (flags, row_flags)
-
-
-def write_entry(out, sim, spec, routes, name, entry):
-    text = spec["entry"][name]["text"]
-    kind = "property" if entry["class"]["hasSetter"] else ("method" if entry["window"] else "global method")
-    out.append("### %s\n" % name)
-    out.append("%s. %s\n" % (kind.capitalize(), text))
-    out.append("| Route | Declaration | Flags |\n|---|---|---|")
-    owner = "`Window` class extension" if entry["window"] else "global method"
-    row_flags = entry["class"]["flags"]
-    out.append("| %s (hosts %s) | %s | %s: the row's flag word |" % (
-        owner, routes_text(routes, "class-extension"), code(entry["class"]["declaration"]), row_flags))
-    module_hosts = routes_text(routes, "module")
-    for module, m in entry["module"]:
-        role = ""
-        if entry["class"]["hasSetter"]:
-            role = ", setter" if "assigns value" in m["declaration"] else ", getter"
-        out.append("| module `%s`%s (hosts %s) | %s | %s |" % (module, role, module_hosts,
-                                                              code(m["declaration"]), module_flags(name, row_flags, m["flags"])))
-    out.append("")
-    names = spec["entry"][name].get("setups", ["plain"] if entry["window"] else ["menu"])
+def write_entry(out, sim, spec, name, entry):
+    described = spec["entry"][name]
+    kind = "Property" if entry["class"]["hasSetter"] else ("Method" if entry["window"] else "Global method")
+    if not entry["window"] and entry["class"]["hasSetter"]:
+        kind = "Global property"
+    setups = described.get("setups", ["plain"] if entry["window"] else ["menu"])
     calls = callables(name, entry, spec)
-    example = spec["entry"][name].get("example_setup", []) + [c[3] for c in calls]
-    out.append("Example:\n\n```\n%s\n```\n" % "\n".join(example))
-    out.append("| | %s |\n|---|%s" % (" | ".join(
-        {"get": "Reading", "set": "Setting to %s" % code(c[3].split(" = ")[-1]), "call": "Calling"}[c[1]]
-        for c in calls), "---|" * len(calls)))
-    rows = {"nohandle": [], "raise": [], "log": [], "exception": []}
-    branches = []
-    sends = False
-    for _, ckind, statement, _ in calls:
-        first_setup = spec["setups"][names[0]]
-        first_messages, _ = record_messages(sim, first_setup, entry["window"], statement)
-        if entry["window"]:
-            nh_out, _ = record_nohandle(sim, first_setup, statement)
-            raised = [code(l[len("exception: "):]) for l in nh_out.splitlines() if l.startswith("exception: ")]
-            rows["nohandle"].append(shown_output(nh_out, ckind) +
-                                    ("; host exception " + ", ".join(raised) if raised else ""))
-        if first_messages:
-            sends = True
-            r_out, r_err = record_raise(sim, first_setup, entry["window"], statement, first_messages[0])
-            exceptions = [l[len("exception: "):] for l in r_out.splitlines() if l.startswith("exception: ")]
-            rows["raise"].append("at %s: %s" % (code(first_messages[0][1].split()[0]), shown_output(r_out, ckind)))
-            rows["exception"].append(", ".join(code(e) for e in exceptions) or "none")
-            rows["log"].append(", ".join(code(l) for l in r_err.splitlines()) or "none")
-        else:
-            rows["raise"].append("sends no message: cannot fail")
-            rows["exception"].append("none")
-            rows["log"].append("none")
-        for setup_name in names:
-            messages, printed = record_messages(sim, spec["setups"][setup_name], entry["window"], statement)
-            branches.append((ckind, statement, setup_name, messages, printed))
-    if entry["window"]:
-        out.append("| No `NSWindow` behind the `Window` | %s |" % " | ".join(rows["nohandle"]))
-    out.append("| AppKit raises at the first message | %s |" % " | ".join(rows["raise"]))
-    out.append("| Host exception | %s |" % " | ".join(rows["exception"]))
-    out.append("| System log | %s |" % " | ".join(rows["log"]))
-    out.append("")
-    out.append("Messages sent, in order:\n")
-    for ckind, statement, setup_name, messages, printed in branches:
-        what = {"get": "reading", "set": "setting", "call": "calling"}[ckind]
-        sent = ", ".join("%s%s" % ("" if r == "window" else r + " ", code(m)) for r, m in messages) \
-            or "none"
-        answer = " → %s" % code(" ".join(printed.split())) if printed.strip() else ""
-        out.append("- %s, *%s*: %s%s" % (what, setup_name, sent, answer))
+    for_window = entry["window"]
+    lines = []
+    first = None
+    for index, setup_name in enumerate(setups):
+        setup = spec["setups"][setup_name]
+        window = window_of(index, setup_name, spec)
+        lines += setup_lines(setup, window, for_window)
+        for ckind, statement, _ in calls:
+            text = statement(window, setup.get("value"))
+            messages = record_messages(sim, setup, window, for_window, text)
+            if index == 0:
+                first = first or []
+                first.append((statement, messages))
+            lines += [text, "log %s all" % window if for_window else "log application"]
+        if described.get("read_back"):
+            lines.append(calls[0][1](window, None))
+    if for_window:
+        lines.append("window %s nohandle" % NOHANDLE)
+        lines += [statement(NOHANDLE, None) for _, statement, _ in calls]
+    window = window_of(0, setups[0], spec)
+    if not for_window and len(setups) > 1 and any(messages for _, messages in first):
+        lines += setup_lines(spec["setups"][setups[0]], window, False)
+    for statement, messages in first:
+        if messages:
+            lines += [raise_line(window, messages[0]), statement(window, None)]
+    outputs, err = sim.answers(lines)
+    check_log(name, outputs, err)
+    out.append("### %s" % name)
+    out.append("%s %s. %s" % (kind, declaration_text(name, entry), described["text"]))
+    if "gnustep" in described:
+        out.append("On GNUstep: " + described["gnustep"])
+    example = described.get("example_setup", []) + [c[2] for c in calls]
+    out.append("In a host program: %s; in hostsim, with the answers:" % "; ".join("`%s`" % l for l in example))
+    out += block(lines, outputs)
+    sends = any(messages for _, messages in first)
+    for picture in described.get("pictures", []):
+        if not os.path.isfile(os.path.join(spec["docs"], picture["file"])):
+            raise Failure("%s: the picture %s is not in %s" % (name, picture["file"], spec["docs"]))
+        out.append("![%s](%s)" % (picture["text"], picture["file"]))
     out.append("")
     return entry["class"]["hasSetter"] and sends
+
+
+def write_fixed_table(out, sim, spec, group, entries):
+    """The fixed attributes: one table, one example. Each is checked to read False
+    whatever was set, with and without an NSWindow, and to send nothing."""
+    window = spec["example_window"]
+    names = group["entries"]
+    for name in names:
+        entry = entries[name]
+        if not (entry["window"] and entry["class"]["hasSetter"]):
+            raise Failure("%s is in the table of fixed attributes but is no window property" % name)
+    chunks = [names[i:i + 4] for i in range(0, len(names), 4)]
+    lines = ["window %s %s" % (window, spec["setups"]["plain"]["window"])]
+    lines += ["%s.%s = True" % (window, n) for n in names]
+    lines += ["print " + ", ".join("%s.%s" % (window, n) for n in chunk) for chunk in chunks]
+    lines += ["log %s all" % window, "window %s nohandle" % NOHANDLE]
+    lines += ["print " + ", ".join("%s.%s" % (NOHANDLE, n) for n in chunk) for chunk in chunks]
+    outputs, err = sim.answers(lines)
+    check_log(group["title"], outputs, err)
+    read = [v for line, o in zip(lines, outputs) if line.startswith("print ") for v in " ".join(o).split()]
+    sent = outputs[1 + len(names) + len(chunks)]
+    wrong = sorted({n for n, v in zip(names + names, read) if v != "False"})
+    if wrong or len(read) != 2 * len(names) or sent != ["%s: no messages" % window]:
+        raise Failure("fixed attributes that read other than False: %s; their messages: %s" %
+                      (", ".join(wrong) or "none", " | ".join(sent)))
+    out += ["| Property | Declaration, flags | What it is |", "|---|---|---|"]
+    for name in names:
+        entry = entries[name]
+        out.append("| %s | %s | %s |" % (name, declaration_text(name, entry), spec["entry"][name]["text"]))
+    out.append("")
+    out.append("In a host program: `%s.WindowDoesNotCycleQVR = True`; in hostsim, with the answers:" % window)
+    out += block(lines, outputs)
+    out.append("")
+    return False
 
 
 NUMBER_WORDS = ["No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine", "Ten",
@@ -296,18 +360,95 @@ NUMBER_WORDS = ["No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Ei
 def group_text(group, sending):
     """The group's text with "{sending properties are}" written as the number of its
     properties that send messages ("Four properties are", "One property is")."""
-    count = sum(1 for name in group["entries"] if sending[name])
+    count = sum(1 for name in group["entries"] if sending.get(name))
     said = "%s %s" % (NUMBER_WORDS[count] if count < len(NUMBER_WORDS) else count,
                       "property is" if count == 1 else "properties are")
     return group["text"].replace("{sending properties are}", said)
 
 
+# ---- Routes ----
+
+def below(boundary):
+    return "%.3f" % (float(boundary) - 0.001)
+
+
+def route_of(data):
+    definitions = data["classes"] + data["modules"]
+    legacy = any(d.get("legacyLayout") for d in definitions)
+    return data["route"], "%d%s" % (data["recordVersion"], " (legacy layout)" if legacy else "")
+
+
+def write_routes(out, sim, spec):
+    """The host versions as ranges; each range is asked at its two ends."""
+    bounds = spec["routes"]["boundaries"]
+    rows = [("below %s" % bounds[0], ["-1", below(bounds[0])])]
+    rows += [("%s up to %s" % (a, b), [a, below(b)]) for a, b in zip(bounds, bounds[1:])]
+    rows += [("%s and above" % bounds[-1], [bounds[-1], "9999"])]
+    # A host without a version reads as one of version 0: the two are asked alike.
+    rows += [("`none`: %s" % spec["routes"]["none"], ["none", "0"]), ("`nan`: %s" % spec["routes"]["nan"], ["nan"])]
+    out += ["| Host version | Route | Record version |", "|---|---|---|"]
+    for text, versions in rows:
+        answers = {route_of(sim.inspect(v)) for v in versions}
+        if len(answers) != 1:
+            raise Failure("the host versions %s of the range %r take different routes: %s" % (versions, text, answers))
+        route, record = answers.pop()
+        out.append("| %s | %s | %s |" % (text, route, record))
+    out.append("")
+
+
+# ---- The companion part ----
+
+def write_companion(out, sim, spec, entries):
+    """A window entry's failure with the companion part there, absent and
+    answering nil, and with an NSException subclass; a foreign object alone."""
+    window = spec["example_window"]
+    name = spec["companion"]["example"]
+    statement = callables(name, entries[name], spec)[0][1](window, None)
+    made = "window %s %s" % (window, spec["setups"]["plain"]["window"])
+    first = record_messages(sim, spec["setups"]["plain"], window, True, statement)[0]
+    lines = [made]
+    for mode in ["on", "off", "nil"]:
+        lines += ["companion " + mode, raise_line(window, first), statement]
+    lines += ["companion on", raise_line(window, first).split(" nsexception")[0] + " subclass", statement]
+    outputs, err = sim.answers(lines)
+    out += block(lines, outputs)
+    out.append("")
+    out.append("Its system log, hostsim's standard error, holds one line for each of the four raises, "
+               "the companion part there or not:")
+    out += ["", "```"] + err.splitlines() + ["```", ""]
+    crashes = set()
+    for mode in ["on", "off", "nil"]:
+        o, e, status = sim.run([made, "companion " + mode,
+                                raise_line(window, first).split(" nsexception")[0] + " foreign", statement])
+        crashes.add((status, " ".join((o + e).split())))
+    if len(crashes) != 1:
+        raise Failure("a foreign object raised differs with the companion part: %r" % crashes)
+    status, text = crashes.pop()
+    out += paragraphs(spec["companion"]["foreign"] % {"status": status, "text": text})
+    out.append("")
+
+
+# ---- Markdown ----
+
+def paragraphs(text):
+    """Text as Markdown lines: each paragraph on one line."""
+    out = []
+    for paragraph in text.strip().split("\n\n"):
+        out += [" ".join(paragraph.split("\n")), ""]
+    return out[:-1]
+
+
+def anchor(title):
+    return re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")
+
+
 def generate(hostsim, plugin, descriptions):
     with open(descriptions, "rb") as f:
         spec = tomllib.load(f)
+    spec["docs"] = os.path.dirname(os.path.dirname(os.path.abspath(descriptions)))  # pictures are beside
     with tempfile.TemporaryDirectory(prefix="reference-") as workdir:
         sim = Hostsim(hostsim, plugin, workdir)
-        routes, entries, modules = load_registrations(sim, spec["versions"])
+        entries, modules = load_registrations(sim)
         grouped = [n for g in spec["group"] for n in g["entries"]]
         missing = sorted(set(entries) - set(grouped))
         unknown = sorted(set(grouped) - set(entries))
@@ -318,60 +459,118 @@ def generate(hostsim, plugin, descriptions):
         sections = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
             jobs = {}
-            for name in grouped:
-                part = []
-                jobs[name] = (pool.submit(write_entry, part, Hostsim(hostsim, plugin, tempfile.mkdtemp(dir=workdir)),
-                                          spec, routes, name, entries[name]), part)
+            for group in spec["group"]:
+                for name in ([group["title"]] if group.get("table") else group["entries"]):
+                    part = []
+                    worker = Hostsim(hostsim, plugin, tempfile.mkdtemp(dir=workdir))
+                    if group.get("table"):
+                        job = pool.submit(write_fixed_table, part, worker, spec, group, entries)
+                    else:
+                        job = pool.submit(write_entry, part, worker, spec, name, entries[name])
+                    jobs[name] = (job, part)
             sending = {}  # the entries that are properties sending messages
             for name, (job, part) in jobs.items():
                 sending[name] = job.result()
                 sections[name] = part
-    out = ["# Reference for host programmers", "",
-           "Every entry the plugin adds to the host language: how a host program declares and calls it on "
-           "each registration route, what it answers when the `Window` has no `NSWindow` behind it or AppKit "
-           "raises, and the AppKit messages it sends. Generated by `bash scripts/reference.sh` from the built "
-           "plugin and `docs/reference/descriptions.toml`; do not edit by hand.", "",
-           "## Routes", "",
-           "A host registers the entries by one of two routes, chosen by the version it reports. On the "
-           "class-extension route the window entries are members of `Window` and the globals single methods; "
-           "on the module route they are methods of the modules %s (each with the window as its "
-           "`extends` parameter, a property as a getter and a setter) and %s." %
-           (", ".join(code(m) for m in modules if m != MODULE_GLOBALS), code(MODULE_GLOBALS)), "",
-           "| Host version | Route | Record version |", "|---|---|---|"]
-    flags_text = ["", "The Flags column gives each registered flag word and where it comes from. The plugin gives "
-                  "the flag values no meaning of its own: each is the flag word of the entry's row in the plugin's "
-                  "table, handed to the host as it is on the class-extension route and with 0x10 added on the "
-                  "module route."]
-    out += ["| %s | %s | %s |" % (v, r, rv) for v, r, rv in routes]
-    out += flags_text
-    out += ["", "A host exception reaches the program as an exception it can catch; each one is also "
-            "written to the system log. In the tables below the failure is made by AppKit raising "
-            "`%s` with the reason \"%s\" at the entry's first message. A value in code is what the "
-            "call answers (a method with byref parameters: its result, then the variables); — stands "
-            "for a call that answers nothing." % RAISED, "",
-            "The message lists name the setup of the window or the application in italics:", "",
-            "| Setup | Window or application |", "|---|---|"]
-    out += ["| *%s* | %s |" % (n, s["text"]) for n, s in spec["setups"].items()]
-    out += ["", "Messages go to the window unless another receiver is named before them.", "",
-            "## Contents", ""]
-    for group in spec["group"]:
-        out.append("- [%s](#%s): %s" % (group["title"], anchor(group["title"]),
-                                       ", ".join("[%s](#%s)" % (n, n.lower()) for n in group["entries"])))
-    out.append("")
-    for group in spec["group"]:
-        out += ["## %s" % group["title"], "", group_text(group, sending), ""]
-        for name in group["entries"]:
-            out += sections[name]
+        intro = spec["intro"]
+        out = ["# Reference for host programmers", ""] + paragraphs(intro["text"]) + [""]
+        out += ["## Routes", ""] + paragraphs(spec["routes"]["text"] % {
+            "extension": "`%s`" % MODULE_EXTENSION, "globals": "`%s`" % MODULE_GLOBALS}) + [""]
+        if [m for m in modules] != sorted([MODULE_EXTENSION, MODULE_GLOBALS]):
+            raise Failure("the module route registers %s" % modules)
+        write_routes(out, sim, spec)
+        out += ["## Examples and setups", ""] + paragraphs(intro["examples"] % {
+            "name": RAISED[0], "reason": RAISED[1], "log": LOG_LINE, "empty": NOHANDLE,
+            "window": spec["example_window"]}) + [""]
+        out += ["| Setup | `window` line or statement | Window or application |", "|---|---|---|"]
+        for n, s in spec["setups"].items():
+            made = "`%s`" % "`, `".join(setup_lines(s, "NAME", True))
+            out.append("| *%s* | %s | %s |" % (n, made, s["text"]))
+        out += ["", "## The companion part", ""] + paragraphs(spec["companion"]["text"]) + [""]
+        write_companion(out, sim, spec, entries)
+        out += ["## Contents", ""]
+        for group in spec["group"]:
+            out.append("- [%s](#%s): %s" % (group["title"], anchor(group["title"]),
+                                           ", ".join("[%s](#%s)" % (n, n.lower()) for n in group["entries"])))
+        out.append("")
+        for group in spec["group"]:
+            out += ["## %s" % group["title"], ""] + paragraphs(group_text(group, sending)) + [""]
+            if "gnustep" in group:
+                out += ["On GNUstep: " + group["gnustep"], ""]
+            for name in ([group["title"]] if group.get("table") else group["entries"]):
+                out += sections[name]
     return "\n".join(out).rstrip("\n") + "\n"
 
 
+# ---- Running the examples ----
+
+def example_of(reference, section):
+    """The lines of the first hostsim block under the heading SECTION, with the
+    answers written after each."""
+    with open(reference) as f:
+        text = f.read().splitlines()
+    heading = None
+    for number, line in enumerate(text):
+        if re.fullmatch(r"#{2,3} " + re.escape(section), line):
+            heading = number
+            break
+    if heading is None:
+        raise Failure("%s: no such section in %s" % (section, reference))
+    start = None
+    for number in range(heading + 1, len(text)):
+        if text[number] == "```hostsim":
+            start = number + 1
+            break
+        if re.match(r"#{2,3} ", text[number]):
+            break
+    if start is None:
+        raise Failure("%s: the section has no hostsim example" % section)
+    end = text.index("```", start)
+    return text[start:end]
+
+
+def sections_with_examples(reference):
+    """The headings whose sections hold a hostsim example, in order."""
+    names, current = [], None
+    with open(reference) as f:
+        for line in f.read().splitlines():
+            if m := re.fullmatch(r"#{2,3} (.*)", line):
+                current = m.group(1)
+            elif line == "```hostsim" and current is not None and current not in names:
+                names.append(current)
+    return names
+
+
+def check(hostsim, plugin, reference, section):
+    documented = example_of(reference, section)
+    lines = [line.split(ANSWER)[0] for line in documented]
+    expected = [line.split(ANSWER, 1)[1].split(" | ") if ANSWER in line else [] for line in documented]
+    with tempfile.TemporaryDirectory(prefix="reference-check-") as workdir:
+        outputs, _ = Hostsim(hostsim, plugin, workdir).answers(lines)
+    wrong = ["  %s\n    documented: %s\n    answered:   %s" % (line, " | ".join(e) or "(nothing)",
+                                                               " | ".join(o) or "(nothing)")
+             for line, e, o in zip(lines, expected, outputs) if e != o]
+    if wrong:
+        raise Failure("the example of %s answers otherwise than docs/reference.md says:\n%s" %
+                      (section, "\n".join(wrong)))
+
+
 def main(argv):
-    if len(argv) != 5:
-        sys.stderr.write("usage: reference.py HOSTSIM PLUGIN DESCRIPTIONS OUTPUT\n")
-        return 2
     try:
+        if len(argv) == 3 and argv[1] == "--sections":
+            print("\n".join(sections_with_examples(argv[2])))
+            return 0
+        if len(argv) == 6 and argv[1] == "--check":
+            check(argv[2], argv[3], argv[4], argv[5])
+            print("reference: the example of %s answers as documented" % argv[5])
+            return 0
+        if len(argv) != 5:
+            sys.stderr.write("usage: reference.py HOSTSIM PLUGIN DESCRIPTIONS OUTPUT\n"
+                             "       reference.py --check HOSTSIM PLUGIN REFERENCE SECTION\n"
+                             "       reference.py --sections REFERENCE\n")
+            return 2
         text = generate(argv[1], argv[2], argv[3])
-    except (Failure, subprocess.CalledProcessError, KeyError) as error:
+    except (Failure, subprocess.CalledProcessError, KeyError, OSError) as error:
         sys.stderr.write("reference: %s\n" % error)
         return 1
     with open(argv[4], "w") as f:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes docs/reference.md (or the file given) from what the built plugin
-# registers and does, and from docs/reference/descriptions.toml. Builds first
-# when needed.
+# registers and does, and from docs/reference/descriptions.toml, and its two
+# diagrams under docs/pictures/ (scripts/diagrams.py). Builds first when needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -12,4 +12,6 @@ fi
 BUILD_DIR=$build bash "$root/scripts/build.sh" >/dev/null
 python3 "$root/scripts/reference.py" "$build/host/hostsim" "$build/plugin/WindowPlugin.so" \
   "$root/docs/reference/descriptions.toml" "$output"
-echo "wrote $output"
+python3 "$root/scripts/diagrams.py" "$build/host/hostsim" "$build/plugin/WindowPlugin.so" \
+  "$root/docs/pictures"
+echo "wrote $output and $root/docs/pictures"

@@ -18,6 +18,9 @@
 #   3. the host-level test programs once under valgrind memcheck;
 #   4. every fuzz target for a short bounded time (FUZZ_SECONDS, default 20 each);
 #   5. the GNUstep backend, when scripts/gnustep-ci.sh is there.
+#
+# JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL) sets the number of parallel build and
+# test jobs; the default is one per core.
 # The timings of the stages are printed at the end, followed by the ctest summary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,7 +63,7 @@ finish() {
 }
 trap finish EXIT
 
-jobs=$(nproc 2>/dev/null || echo 2)
+. "$root/scripts/jobs.sh"
 # ---- 1. build and tests -------------------------------------------------------
 if wanted build; then
   begin_stage "build and tests"

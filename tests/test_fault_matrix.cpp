@@ -23,7 +23,9 @@
 // The matrix's checks, broken on purpose, fail by named cells: a Core Foundation
 // release skipped on the missing-file road ("nothing raised" of the getter with
 // the missing file), the host exception given back twice, a holder alive across
-// autorelease (the raises at autorelease of the setter).
+// autorelease (the raises at autorelease of the setter); on GNUstep, the log's text
+// never released (every bridged cell, "NSException at respondsToSelector: #1 to
+// the window" of "BackingScaleFactorQVR get / ordinary / true" the first).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,18 +65,21 @@ using testing_plugin::Route;
 const std::map<std::string, int8_t> kBooleanAfterException = {{"HasNoShadowQVR get", 0}};
 
 // What the backend under test lets the matrix check. The stand-in counts its live
-// objects and answers every message. Real objects (the Cocoa backend over GNUstep,
-// built with FAULT_MATRIX_COCOA) are not counted, and a message their AppKit lacks
-// raises the runtime's unrecognised-selector exception, which the call guard logs,
-// in every run that sends it.
+// objects and answers every message. On real objects (the Cocoa backend over
+// GNUstep, built with FAULT_MATRIX_COCOA) the count is of the references the
+// seam's own sends take and give back, which AppKit's own objects and caches never
+// enter (platform/cocoa/seam_count.mm); a message their AppKit lacks raises the
+// runtime's unrecognised-selector exception, which the call guard logs, in every
+// run that sends it.
 struct Backend {
   bool countsObjects;
   bool answersEveryMessage;
+  const char* objectsCounted;  // what the count is of, for the counts file
 };
 #if defined(FAULT_MATRIX_COCOA)
-constexpr Backend kBackend{false, false};
+constexpr Backend kBackend{true, false, "the references the seam holds"};
 #else
-constexpr Backend kBackend{true, true};
+constexpr Backend kBackend{true, true, "the stand-in's live objects"};
 #endif
 
 bool IsUnrecognisedSelectorEntry(const std::string& entry) {
@@ -92,10 +97,15 @@ struct Tally {
 };
 
 // One line per selector, "ROUTE SELECTOR CELLS FAILED ANSWERED", appended to the file;
-// first a line "# objects not counted" when the backend does not count them.
+// first a line "# objects counted: WHAT", or "# objects not counted" when the
+// backend does not count them.
 void WriteTally(const char* path, const std::string& route, const Tally& tally) {
   std::ofstream out(path, std::ios::app);
-  if (!kBackend.countsObjects) out << "# objects not counted\n";
+  if (kBackend.countsObjects) {
+    out << "# objects counted: " << kBackend.objectsCounted << '\n';
+  } else {
+    out << "# objects not counted\n";
+  }
   for (const auto& [selector, counts] : tally.bySelector) {
     out << route << ' ' << selector << ' ' << counts.first << ' ' << counts.second << ' '
         << tally.answered.count(selector) << '\n';

@@ -382,14 +382,28 @@ TEST_F(LiveObjectsBalanced, AMountPointIsTheRootOfItsVolume) {
 
 // The host's entry points as this process's entry-point cache binds them; the name
 // record the system hands over is kept for inspection, and the host's answer to a
-// name record can be given a length beyond its room.
+// name record can be given a length beyond its room. The host can be made to
+// answer an item's own FSRef that gives no URL, and its code to raise where it
+// makes a folder item from a parent and a name.
 HFSUniStr255 gLastRecord;
 bool gRecordSeen = false;
 std::optional<UInt16> gForcedNameLength;
+bool gItemRefGivesNoURL = false;
+bool gParentFSRefRaises = false;
+const char kRaisedByTheHost[] = "raised by the host";
+
+// What the host raises; its description is gone before the raise, which runs no
+// destructor.
+NSExceptionRef HostsException() {
+  platform_control::RaiseSpec spec;
+  spec.reason = kRaisedByTheHost;
+  return platform_control::makeException(spec);
+}
 
 REALfolderItemStruct* SnoopParentFSRef(const FSRef* parent, const HFSUniStr255* name) {
   gRecordSeen = name != nullptr;
   if (name != nullptr) std::memcpy(&gLastRecord, name, sizeof gLastRecord);
+  if (gParentFSRefRaises) PlatformExceptionThrow(PlatformAsObject(HostsException()));
   return HostFolderItemFromParentFSRef(parent, name);
 }
 
@@ -397,6 +411,7 @@ unsigned char ForcingFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref,
                                          HFSUniStr255* name) {
   unsigned char ok = HostFSRefFromFolderItem(item, ref, name);
   if (ok && name != nullptr && gForcedNameLength) name->length = *gForcedNameLength;
+  if (ok && name == nullptr && gItemRefGivesNoURL) std::memset(ref, 0, sizeof *ref);
   return ok;
 }
 
@@ -419,6 +434,8 @@ class Conversions : public LiveObjectsBalanced {
     gResolver = InProcessResolver;
     gRecordSeen = false;
     gForcedNameLength.reset();
+    gItemRefGivesNoURL = false;
+    gParentFSRefRaises = false;
   }
   void TearDown() override {
     host_.reset();
@@ -480,6 +497,17 @@ INSTANTIATE_TEST_SUITE_P(
         ItemToPathCase{"empty_name_from_host", "{dir}/plain.txt/", std::nullopt, 2},
         ItemToPathCase{"missing_parent", "{dir}/none/file.txt", std::nullopt, 2}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The host answers true for the item's own FSRef, but that reference gives no URL:
+// the path comes from the parent's FSRef and the name.
+TEST_F(Conversions, AnItemRefThatGivesNoURLFallsBackToParentAndName) {
+  gItemRefGivesNoURL = true;
+  const std::string file = dir_.file("plain.txt");
+  NSStringRef path = NewNSStringPath(item(file));
+  ASSERT_NE(path, nullptr) << "no fallback to the parent and the name";
+  EXPECT_EQ(platform_control::stringValue(path), file);
+  EXPECT_EQ(calls("REALFSRefFromFolderItem"), 2);
+}
 
 TEST_F(Conversions, NullItemGivesNilWithoutAskingTheHost) {
   EXPECT_EQ(NewNSStringPath(nullptr), nullptr);
@@ -580,6 +608,23 @@ TEST_F(Conversions, ARootWhoseParentTheFileManagerAnswersStillGoesByFSSpec) {
   EXPECT_EQ(calls("REALFolderItemFromParentFSRef"), 0);
 }
 
+// Host code may raise as AppKit may: a raise out of the host's entry point on the
+// missing-file road leaves none of the conversion's objects alive (no holder of
+// the parent URL or of the name is alive across that call).
+TEST_F(Conversions, AHostRaiseWhereTheMissingItemIsMadeLeavesNothingAlive) {
+  gParentFSRefRaises = true;
+  NSStringRef path = platform_control::makeString(dir_.path() + "/new" + kNFC);
+  NSObjectRef raised = nullptr;
+  const PlatformBOOL caught = PlatformExceptionTry(
+      [](void* context) { NSStringRBFile(*static_cast<NSStringRef*>(context)); }, &path, &raised);
+  ASSERT_TRUE(caught);
+  EXPECT_EQ(platform_control::exceptionReason(raised), kRaisedByTheHost);
+  ASSERT_TRUE(gRecordSeen) << "the missing-file road was not taken";
+  platform_control::drainAutoreleasePool();
+  EXPECT_EQ(platform_control::liveObjectCount(), baseline_)
+      << "objects of the conversion left alive by the raise";
+}
+
 TEST_F(Conversions, NameRecordOfAMissingItemCarriesNothingBeyondTheName) {
   ASSERT_NE(NSStringRBFile(platform_control::makeString(dir_.path() + "/" + kNFC)), nullptr);
   ASSERT_TRUE(gRecordSeen);
@@ -587,6 +632,91 @@ TEST_F(Conversions, NameRecordOfAMissingItemCarriesNothingBeyondTheName) {
   for (int i = gLastRecord.length; i < 255; ++i)
     ASSERT_EQ(gLastRecord.unicode[i], 0) << "unit " << i;
 }
+
+// ======================= The host's own folder-item entry points =======================
+
+// The host makes a folder item from a parent reference and a name only when the
+// reference designates a directory and the name record is there; else it answers
+// null, makes nothing and records why.
+struct ParentAndNameCase {
+  const char* label;
+  friend void PrintTo(const ParentAndNameCase& c, std::ostream* os) { *os << c.label; }
+  bool validParent;
+  bool withName;
+  std::string recorded;                 // "{dir}" stands for the temporary directory
+  std::optional<std::string> madeItem;  // the folder item's path; nullopt: null
+};
+
+class HostItemFromParentAndName : public Conversions,
+                                  public ::testing::WithParamInterface<ParentAndNameCase> {};
+
+TEST_P(HostItemFromParentAndName, RefusesAnInvalidParentOrAMissingName) {
+  const ParentAndNameCase& c = GetParam();
+  FSRef parent{};
+  if (c.validParent) {
+    ASSERT_TRUE(platform_control::fsRefForPath(dir_.path(), &parent));
+  }
+  HFSUniStr255 name{};
+  name.length = 1;
+  name.unicode[0] = u'a';
+  const size_t before = host_->objects().liveCount();
+  REALfolderItemStruct* made = HostFolderItemFromParentFSRef(&parent, c.withName ? &name : nullptr);
+  if (c.madeItem) {
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(pathOf(made), expand(*c.madeItem));
+    host_->objects().unlock(made);
+  } else {
+    EXPECT_EQ(made, nullptr);
+  }
+  EXPECT_EQ(host_->objects().liveCount(), before);
+  ASSERT_EQ(host_->events().size(), 1u);
+  EXPECT_EQ(host_->events()[0].name, "REALFolderItemFromParentFSRef");
+  EXPECT_EQ(host_->events()[0].detail, expand(c.recorded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostItemFromParentAndName,
+    ::testing::Values(ParentAndNameCase{"valid", true, true, "{dir}/a", "{dir}/a"},
+                      ParentAndNameCase{"invalid_parent", false, true, "(invalid parent)",
+                                        std::nullopt},
+                      ParentAndNameCase{"no_name", true, false, "(no name)", std::nullopt},
+                      ParentAndNameCase{"neither", false, false, "(invalid parent)", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The name record the host answers with the parent's FSRef holds the item's name
+// cut to 255 code units, never inside a surrogate pair; the rest of it is zero.
+struct HostNameCase {
+  const char* label;
+  friend void PrintTo(const HostNameCase& c, std::ostream* os) { *os << c.label; }
+  std::string name;  // UTF-8
+  std::u16string kept;
+};
+
+class HostNameRecord : public Conversions, public ::testing::WithParamInterface<HostNameCase> {};
+
+TEST_P(HostNameRecord, CutsAt255UnitsKeepingSurrogatePairsWhole) {
+  const HostNameCase& c = GetParam();
+  FSRef parent;
+  HFSUniStr255 record;
+  std::memset(&record, 0xAB, sizeof record);
+  ASSERT_EQ(HostFSRefFromFolderItem(item(dir_.path() + "/" + c.name), &parent, &record), 1);
+  EXPECT_EQ(platform_control::pathForFSRef(&parent), dir_.path());
+  ASSERT_LE(record.length, 255);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(record.unicode), record.length),
+            c.kept);
+  for (int i = record.length; i < 255; ++i) ASSERT_EQ(record.unicode[i], 0) << "unit " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostNameRecord,
+    ::testing::Values(HostNameCase{"short", "a" + kSmiley, u"a\U0001F600"},
+                      HostNameCase{"ascii_255", std::string(255, 'a'), std::u16string(255, u'a')},
+                      HostNameCase{"ascii_300", std::string(300, 'b'), std::u16string(255, u'b')},
+                      HostNameCase{"pair_across_the_cut", std::string(254, 'c') + kSmiley + "z",
+                                   std::u16string(254, u'c')},
+                      HostNameCase{"pair_ending_at_the_cut", std::string(253, 'd') + kSmiley + "z",
+                                   std::u16string(253, u'd') + u"\U0001F600"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // ======================= Through the plugin, as the host reaches it =======================
 

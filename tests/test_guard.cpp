@@ -225,6 +225,28 @@ TEST(Companion, StyleMaskSetterConnectsThroughTheLookup) {
   EXPECT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
 }
 
+// CocoaInit takes each of its two steps until that step has succeeded, and none
+// once both have: a raise in the second leaves the first done, the next call takes
+// the second alone, and the call after sends CocoaInit's class nothing at all.
+TEST(Companion, AStepThatRaisedIsTakenAgainAndNoneOnceBothAreDone) {
+  PluginUnderHost plugin(Options());
+  REALwindowStruct* window = plugin.window(platform_control::makeWindow({}));
+  auto getResizable = plugin.function<Getter>(kResizable);
+  platform_control::raiseOnSend(platform_control::exceptionClass(), "PrepareNSExceptionQVR", {});
+  plugin.setter<Setter>(kResizable)(window, 1);  // CocoaInit in the lookup: the raise is bridged
+  ASSERT_EQ(Count(ClassMessages(), "GetInstancesDictionaryQVR"), 1u);
+  ASSERT_EQ(Count(ClassMessages(), "PrepareNSExceptionQVR"), 1u);
+
+  platform_control::clearMessageLog(platform_control::exceptionClass());
+  EXPECT_EQ(getResizable(window), 1);
+  EXPECT_EQ(ClassMessages(),
+            (std::vector<std::string>{"respondsToSelector:", "PrepareNSExceptionQVR"}));
+
+  platform_control::clearMessageLog(platform_control::exceptionClass());
+  EXPECT_EQ(getResizable(window), 1);
+  EXPECT_EQ(ClassMessages(), std::vector<std::string>{});
+}
+
 // CocoaInit runs once per call: at the guard's head, or only in the window lookup
 // for the style-mask setters and the transparency functions. With the companion
 // part missing, each run of it sends respondsToSelector: twice.

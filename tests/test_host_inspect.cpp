@@ -721,7 +721,10 @@ ToolResult RunHostsim(const std::string& arguments) {
   int fd = mkstemp(errPath);
   EXPECT_GE(fd, 0);
   close(fd);
-  std::string command = std::string(HOSTSIM_PATH) + " " + arguments + " 2>" + errPath;
+  // The commands that load a plugin end by themselves if it hangs.
+  std::string timed =
+      arguments.rfind("inspect", 0) == 0 ? "inspect --timeout 60" + arguments.substr(7) : arguments;
+  std::string command = std::string(HOSTSIM_PATH) + " " + timed + " 2>" + errPath;
   ToolResult result;
   FILE* pipe = popen(command.c_str(), "r");
   EXPECT_NE(pipe, nullptr);

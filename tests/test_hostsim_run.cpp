@@ -42,8 +42,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Runs hostsim with the arguments; SCRIPT in them is replaced by a file holding the
-// script, and that file's path in what hostsim prints by SCRIPT again.
+// Runs hostsim with the arguments (--timeout 60 added to run and inspect); SCRIPT
+// in them is replaced by a file holding the script, and that file's path in what
+// hostsim prints by SCRIPT again.
 Outcome RunHostsim(const std::string& arguments, const std::string& script = "") {
   std::string dir =
       testing::TempDir() + std::to_string(getpid()) + "_";  // one set of files per test process
@@ -52,6 +53,7 @@ Outcome RunHostsim(const std::string& arguments, const std::string& script = "")
   std::string errPath = dir + "hostsim_run_err.txt";
   std::ofstream(scriptPath, std::ios::binary) << script;
   std::string args = std::regex_replace(arguments, std::regex("SCRIPT"), scriptPath);
+  args = std::regex_replace(args, std::regex("^(run|inspect)( |$)"), "$1 --timeout 60$2");
   std::string command = std::string(HOSTSIM_PATH) + " " + args + " >" + outPath + " 2>" + errPath;
   int raw = std::system(command.c_str());
   auto shown = [&](const std::string& path) {
@@ -278,8 +280,19 @@ TEST_P(ScriptFormsTest, ForeignObjectAtTheTopFrameIsACrashWithExitThree) {
                                "window w toolbar shown\nprint 1\nraise setVisible: foreign\n"
                                "w.ShowHideToolbarQVR(True, False)\nprint 2\n");
   EXPECT_EQ(outcome.status, 3);
-  EXPECT_EQ(outcome.out, "1\ncrash: uncaught foreign exception in ShowHideToolbarQVR\n");
-  EXPECT_EQ(outcome.err, "");  // a foreign object is not logged
+  EXPECT_EQ(outcome.out, "1\n");
+  // The crash's line alone: a foreign object is not logged.
+  EXPECT_EQ(outcome.err, "crash: uncaught foreign exception in ShowHideToolbarQVR\n");
+}
+
+TEST_P(ScriptFormsTest, RaisedNilAtTheTopFrameIsACrashWithExitThree) {
+  Outcome outcome = RunHostsim(RunArguments(GetParam()),
+                               "window w\nprint 1\nraise styleMask on w nil\n"
+                               "print w.IsResizableQVR\nprint 2\n");
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_EQ(outcome.out, "1\n");
+  // The crash's line alone: nil is not logged.
+  EXPECT_EQ(outcome.err, "crash: uncaught nil exception in IsResizableQVR\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScriptFormsTest,
@@ -297,14 +310,47 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
   *os << "hostsim " << c.arguments << " -> " << testing::PrintToString(c.err);
 }
 
+// Every usage error ends with the hint to the help of the command it is about; an
+// error of what the command works on (a file) has none.
 const UsageCase kUsageCases[] = {
+    {"", "hostsim: no command given (see hostsim --help)\n"},
+    {"frobnicate", "hostsim: unknown command 'frobnicate' (see hostsim --help)\n"},
+    {"--frobnicate", "hostsim: unknown option '--frobnicate' (see hostsim --help)\n"},
     {"run", "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
     {"run " PLUGIN_PATH, "hostsim run: needs PLUGIN and SCRIPT (see hostsim run --help)\n"},
-    {"run --host-version", "hostsim run: option --host-version needs a value\n"},
+    {"run --host-version",
+     "hostsim run: option --host-version needs a value (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " SCRIPT --withhold",
+     "hostsim run: option --withhold needs a value (see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " SCRIPT --timeout",
+     "hostsim run: option --timeout needs a value (see hostsim run --help)\n"},
+    {"inspect --timeout",
+     "hostsim inspect: option --timeout needs a value (see hostsim inspect --help)\n"},
     {"run --host-version 20x3 " PLUGIN_PATH " SCRIPT",
-     "hostsim run: not a host version: '20x3' (a number, none or nan)\n"},
+     "hostsim run: not a host version: '20x3' is not a number (write a decimal such as 2012.5, "
+     "or none or nan) (see hostsim run --help)\n"},
+    {"run --host-version 1e38 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: not a host version: '1e38' is a number, but not written as a plain decimal "
+     "(digits with an optional '-' and fraction, such as 2012.5) (see hostsim run --help)\n"},
+    {"run --host-version 1e400 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: not a host version: no double holds '1e400' (it is out of the range of a "
+     "double) (see hostsim run --help)\n"},
+    {"run --timeout -1 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: --timeout: '-1' is not a number of seconds above 0 (see hostsim run --help)\n"},
     {"run --frobnicate " PLUGIN_PATH " SCRIPT",
      "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
+    {"run --frobnicate-"
+     "0123456789012345678901234567890123456789012345678901234567890 " PLUGIN_PATH " SCRIPT",
+     "hostsim run: unknown option '--frobnicate-012345678901234567890123456...' (74 bytes) "
+     "(see hostsim run --help)\n"},
+    {"run " PLUGIN_PATH " SCRIPT SCRIPT",
+     "hostsim run: more than a plugin and a script given: 'SCRIPT' (see hostsim run --help)\n"},
+    {"inspect", "hostsim inspect: no plugin given (see hostsim inspect --help)\n"},
+    {"inspect " PLUGIN_PATH " " PLUGIN_PATH,
+     "hostsim inspect: more than one plugin given: '" PLUGIN_PATH
+     "' (see hostsim inspect --help)\n"},
+    {"inspect --json --frobnicate " PLUGIN_PATH,
+     "hostsim inspect: unknown option '--frobnicate' (see hostsim inspect --help)\n"},
     {"run " PLUGIN_PATH " /nonexistent/script.hs",
      "hostsim run: cannot read /nonexistent/script.hs: No such file or directory\n"},
     {"run /nonexistent/plugin.so SCRIPT",
@@ -322,6 +368,31 @@ TEST_P(UsageTest, ExitsTwoWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, UsageTest, testing::ValuesIn(kUsageCases));
 
+// Every --help gives the exit statuses, each on a line of its own.
+class HelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(HelpTest, ListsEveryExitStatus) {
+  Outcome help = RunHostsim(GetParam());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_NE(help.out.find("xit status"), std::string::npos) << help.out;
+  for (const char* status : {"\n  0 ", "\n  2 ", "\n  3 ", "\n  124 "}) {
+    EXPECT_NE(help.out.find(status), std::string::npos)
+        << "no exit status" << status << "in: " << help.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, HelpTest,
+                         testing::Values("--help", "run --help", "inspect --help"));
+
+// The version is the project's, as CMakeLists.txt sets it.
+TEST(HostsimVersion, PrintsTheProjectsVersion) {
+  Outcome version = RunHostsim("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("hostsim ") + PROJECT_VERSION_TEXT + "\n");
+  EXPECT_EQ(version.err, "");
+}
+
 TEST(HostsimRun, HelpAndWithholding) {
   Outcome help = RunHostsim("run --help");
   EXPECT_EQ(help.status, 0);
@@ -335,45 +406,40 @@ TEST(HostsimRun, HelpAndWithholding) {
   EXPECT_EQ(withheld.err, "A NSInternalInconsistencyException: injected, Info: (null)\n");
 }
 
-// ---- The grammar's reference and the summary agree on the statement words ----
+// ---- The language page (docs/script-language.md, also run --help) has every word ----
 
-// The summary of the statements in hostsim run --help: the lines after "statement
-// a line:" up to the next blank line.
-std::string HelpSummary() {
+// The statements of hostsim run --help: the lines after "Statements:" up to the
+// next blank line.
+std::string HelpStatements() {
   std::string help = RunHostsim("run --help").out;
-  size_t start = help.find("statement a line:\n\n");
+  size_t start = help.find("\nStatements:\n\n");
   if (start == std::string::npos) return "";
-  start = help.find("\n\n", start) + 2;
+  start = help.find("\n\n", start + 1) + 2;
   return help.substr(start, help.find("\n\n", start) - start);
 }
 
-TEST(HostsimRun, EveryStatementWordIsInTheGrammarAndTheHelp) {
-  std::string summary = HelpSummary();
-  ASSERT_FALSE(summary.empty());
-  // The grammar's reference lists each statement form in the header's comment,
-  // three blanks in.
-  std::string grammar = ReadFile(std::string(SOURCE_DIR) + "/host/script_parser.h");
+TEST(HostsimRun, EveryStatementWordIsOnTheLanguagePage) {
+  std::string statements = HelpStatements();
+  ASSERT_FALSE(statements.empty());
   std::vector<std::string> words = hostsim::script::StatementWords();
   ASSERT_FALSE(words.empty());
   for (const std::string& word : words) {
-    EXPECT_TRUE(std::regex_search(summary, std::regex("(^|\\s)" + word + "(\\s|$)")))
-        << word << " is not in the summary of hostsim run --help:\n"
-        << summary;
-    EXPECT_TRUE(std::regex_search(grammar, std::regex("\n//   " + word + "\\b")))
-        << word << " is not in the grammar of host/script_parser.h";
+    EXPECT_TRUE(std::regex_search(statements, std::regex("(^|\n)  " + word + "\\b")))
+        << word << " starts no line of the statements of docs/script-language.md "
+        << "(hostsim run --help):\n"
+        << statements;
   }
 }
 
-// Boolean( and Byte( are in --help and in the grammar's reference.
-TEST(HostsimRun, EveryConversionIsInTheGrammarAndTheHelp) {
+// Boolean( and Byte( are in the expressions of the page and have its section.
+TEST(HostsimRun, EveryConversionIsOnTheLanguagePage) {
   std::string help = RunHostsim("run --help").out;
-  std::string grammar = ReadFile(std::string(SOURCE_DIR) + "/host/script_parser.h");
   std::vector<std::string> words = hostsim::script::ConversionWords();
   ASSERT_FALSE(words.empty());
   for (const std::string& word : words) {
+    EXPECT_NE(help.find("| " + word + "(EXPR)"), std::string::npos)
+        << word << "(EXPR) is not in the expressions of docs/script-language.md";
     EXPECT_NE(help.find(word + "("), std::string::npos) << word << "( is not in --help";
-    EXPECT_NE(grammar.find(word + "(EXPR)"), std::string::npos)
-        << word << "(EXPR) is not in the grammar of host/script_parser.h";
   }
 }
 
@@ -567,9 +633,140 @@ TEST(ScriptRunner, BooleanBytesCrossTheCallUnchanged) {
             "True True False\n");
 }
 
-// ---- Declarations the host cannot read ----
+// ---- What the host warns of ----
 
+extern "C" int32_t Thrice(int32_t value) { return 3 * value; }
 extern "C" int32_t Twice(int32_t value) { return 2 * value; }
+extern "C" void SetNothing(int32_t) {}
+
+// A script's status, output and standard error on a host with this registration.
+struct OwnRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+OwnRun RunOnRegistration(const hostsim::Registration& registration, const std::string& script,
+                         const std::string& name = "") {
+  platform_control::reset();
+  hostsim::Host host;
+  host.mutableRegistration() = registration;
+  char* outText = nullptr;
+  size_t outSize = 0;
+  FILE* out = open_memstream(&outText, &outSize);
+  char* errText = nullptr;
+  size_t errSize = 0;
+  FILE* err = open_memstream(&errText, &errSize);
+  int status;
+  {
+    hostsim::ScriptRunner runner(host, out, err, "/");
+    status = runner.run(script, name);
+  }
+  std::fclose(out);
+  std::fclose(err);
+  OwnRun run{status, std::string(outText, outSize), std::string(errText, errSize)};
+  std::free(outText);
+  std::free(errText);
+  return run;
+}
+
+void* Fn(int32_t (*function)(int32_t)) { return reinterpret_cast<void*>(function); }
+void* Fn(void (*function)(int32_t)) { return reinterpret_cast<void*>(function); }
+
+// A copied table row registers a name again: the host warns, once per row, and
+// uses what was registered first.
+struct RegisteredTwiceCase {
+  const char* name;
+  hostsim::Registration registration;
+  const char* script;
+  int status;
+  const char* out;
+  const char* warning;
+};
+
+void PrintTo(const RegisteredTwiceCase& c, std::ostream* os) { *os << c.name; }
+
+hostsim::RegisteredDefinition WindowClass(std::vector<hostsim::RegisteredMethod> methods) {
+  hostsim::RegisteredDefinition window;
+  window.name = "Window";
+  window.methods = std::move(methods);
+  return window;
+}
+
+std::vector<RegisteredTwiceCase> RegisteredTwiceCases() {
+  std::vector<RegisteredTwiceCase> cases;
+  hostsim::Registration twice;
+  twice.methods = {{"ScaleQVR(value as integer) as integer", 0, Fn(Twice), nullptr},
+                   {"ScaleQVR(value as integer) as integer", 0, Fn(Thrice), nullptr}};
+  cases.push_back({"MethodRegisteredTwice", twice, "print ScaleQVR(2)\n", 0, "4\n",
+                   "hostsim: warning: ScaleQVR is registered twice; the first is used\n"});
+  // The setter first (a setter declaration), then a row with a getter and a setter.
+  hostsim::Registration setters;
+  setters.methods = {{"SizeQVR(assigns value as integer)", 0, Fn(SetNothing), nullptr},
+                     {"SizeQVR(value as integer) as integer", 0, Fn(Twice), Fn(SetNothing)}};
+  cases.push_back({"TwoSettersForOneProperty", setters, "print SizeQVR(5)\n", 0, "10\n",
+                   "hostsim: warning: SizeQVR has two setters; the first is used\n"});
+  hostsim::Registration both;
+  both.classes = {WindowClass({{"BothQVR as integer", 0, Fn(Twice), nullptr}})};
+  both.methods = {{"BothQVR(value as integer) as integer", 0, Fn(Thrice), nullptr}};
+  // The window method is the first: the global one is no name a script can call.
+  cases.push_back({"WindowEntryAndGlobal", both, "print BothQVR(1)\n", 2, "",
+                   "hostsim: warning: BothQVR is registered both as a window method and as a "
+                   "global method; the first is used\n"
+                   "hostsim: 1: BothQVR is a window method: call it as WINDOW.BothQVR\n"});
+  return cases;
+}
+
+class RegisteredTwiceTest : public testing::TestWithParam<RegisteredTwiceCase> {};
+
+TEST_P(RegisteredTwiceTest, WarnsAndUsesTheFirst) {
+  const RegisteredTwiceCase& c = GetParam();
+  OwnRun run = RunOnRegistration(c.registration, c.script);
+  EXPECT_EQ(run.err, c.warning);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registrations, RegisteredTwiceTest,
+                         testing::ValuesIn(RegisteredTwiceCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A host object that the plugin made and never gave back is still alive when the
+// script ends: the host warns, with the count.
+extern "C" void KeepAFolderItem(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) hostsim::Host::current()->makeFolderItem("/tmp");
+}
+
+struct LeftAliveCase {
+  const char* script;
+  const char* name;  // the script's name, or ""
+  const char* warning;
+};
+
+void PrintTo(const LeftAliveCase& c, std::ostream* os) { *os << testing::PrintToString(c.script); }
+
+const LeftAliveCase kLeftAliveCases[] = {
+    {"KeepQVR(0)\n", "", ""},
+    {"KeepQVR(1)\n", "", "hostsim: warning: 1 host object left alive when the script ended\n"},
+    {"KeepQVR(1)\nKeepQVR(1)\n", "kept.hs",
+     "hostsim: warning: kept.hs: 2 host objects left alive when the script ended\n"},
+    // What the script itself holds (a folder) is given back: no warning.
+    {"folder f \"/tmp\"\nKeepQVR(0)\n", "", ""},
+};
+
+class LeftAliveTest : public testing::TestWithParam<LeftAliveCase> {};
+
+TEST_P(LeftAliveTest, WarnsOfHostObjectsLeftAlive) {
+  hostsim::Registration keep;
+  keep.methods = {{"KeepQVR(count as integer)", 0, Fn(KeepAFolderItem), nullptr}};
+  OwnRun run = RunOnRegistration(keep, GetParam().script, GetParam().name);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, LeftAliveTest, testing::ValuesIn(kLeftAliveCases));
+
+// ---- Declarations the host cannot read ----
 
 TEST(ScriptRunner, AnUnreadableDeclarationIsAnErrorNamingTheMethod) {
   platform_control::reset();

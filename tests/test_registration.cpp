@@ -251,6 +251,9 @@ std::vector<RewriteCase> SetterDeclarationCases() {
       {"Folderitem", "WindowProxyIconFileQVR as folderitem",
        "WindowProxyIconFileQVR(extends ref as window, assigns value as folderitem)"},
       {"BareName", "Plain", "Plain(extends ref as window, assigns value)"},
+      // A ')' in the name comes before the extends parameter's: it is the first.
+      {"CloseInName", "Odd)Name as Boolean",
+       "Odd, assigns valueName(extends ref as window) as Boolean)"},
       // A '(' never closed: the rewritten text has no ')', so "assigns value" goes
       // at its first blank, and the tail starts at that blank.
       {"ParenthesisNeverClosed", "SetTransparencyQVR(valu",
@@ -342,7 +345,7 @@ TEST(Declarations, EveryCutLengthAsTheBoundedFormatCutsIt) {
       {"parameter list", "(x as integer) as Boolean"},
       {"parenthesis never closed", "(valu"},
   };
-  for (const char* cls : {"window", "w", "DocumentWindowWithALongerClassNameQVR"}) {
+  for (const char* cls : {"window", "w", "DocumentWindowWithALongerClassNameQVR", "odd)class"}) {
     for (const Form& form : forms) {
       for (size_t length = form.tail.size(); length <= 1010; ++length) {
         const std::string declaration = Name(length - form.tail.size()) + form.tail;
@@ -826,6 +829,13 @@ TEST(StartupLayout, OldestHostGetsTheLegacyClassInPlace) {
   });
 }
 
+// The text of a newly allocated string, given back.
+std::string Taken(char* text) {
+  std::string copy = text != nullptr ? text : "(null)";
+  free(text);
+  return copy;
+}
+
 // Checks the two modules of the module route in either layout.
 void ExpectModules(const FakeHost& host, uint32_t version) {
   ASSERT_EQ(host.modules.size(), 2u);
@@ -867,13 +877,16 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
     EXPECT_EQ(methods[s.index].declaration, s.declaration) << "slot " << s.index;
     EXPECT_EQ(methods[s.index].flags, s.flags) << "slot " << s.index;
   }
-  // Every row in order: its setter method, then its function's method.
+  // Every row in order: its setter method, then its function's method, each
+  // declared as the one-at-a-time rewriting of the row's declaration declares it.
   size_t next = 0;
   for (const REALmethodDefinition& row : WindowsMethodRows()) {
     if (row.setter != nullptr) {
-      EXPECT_EQ(methods[next++].function, row.setter) << row.declaration;
+      EXPECT_EQ(methods[next].function, row.setter) << row.declaration;
+      EXPECT_EQ(methods[next++].declaration, Taken(SetterDeclaration(row.declaration, "window")));
     }
-    EXPECT_EQ(methods[next++].function, row.function) << row.declaration;
+    EXPECT_EQ(methods[next].function, row.function) << row.declaration;
+    EXPECT_EQ(methods[next++].declaration, Taken(AddClassParameter(row.declaration, "window")));
   }
   for (const HostMethod& m : methods) {
     EXPECT_EQ(m.setter, nullptr) << m.declaration;

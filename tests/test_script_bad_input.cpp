@@ -1,13 +1,17 @@
 // hostsim run with scripts that a parser or an interpreter gets wrong easily: calls
-// nested far deeper than any program writes them, and raises that never fire. Each
+// nested far deeper than any program writes them, raises that never fire or can
+// never fire, the bytes and line ends editors write, and input too long to quote
+// whole. Each
 // case ends by itself with its status; what it prints on standard error begins
-// with "hostsim", names the script file and says why. Host objects a script
-// leaves alive are a warning, which none of these may give.
+// with "hostsim", names the script file and says why, in lines short enough to
+// read. Host objects a script leaves alive are a warning, which none of these may
+// give.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -34,8 +38,8 @@ Outcome RunScript(const std::string& script, std::string* scriptPath) {
   *scriptPath = dir + "bad_input.hs";
   std::string errPath = dir + "bad_input_err.txt";
   std::ofstream(*scriptPath, std::ios::binary) << script;
-  std::string command = std::string(HOSTSIM_PATH) + " run " + PLUGIN_PATH + " " + *scriptPath +
-                        " >/dev/null 2>" + errPath;
+  std::string command = std::string(HOSTSIM_PATH) + " run --timeout 60 " + PLUGIN_PATH + " " +
+                        *scriptPath + " >/dev/null 2>" + errPath;
   int raw = std::system(command.c_str());
   Outcome outcome{ReadFile(errPath), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
   std::remove(scriptPath->c_str());
@@ -61,8 +65,9 @@ struct BadInputCase {
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) {
-  *os << c.name << ": script " << testing::PrintToString(c.script) << ", exit " << c.status
-      << ", words " << testing::PrintToString(c.words) << ", absent "
+  // The script's start only: some are a megabyte long.
+  *os << c.name << ": script " << testing::PrintToString(c.script.substr(0, 80)) << ", exit "
+      << c.status << ", words " << testing::PrintToString(c.words) << ", absent "
       << testing::PrintToString(c.absent);
 }
 
@@ -118,9 +123,73 @@ const std::vector<BadInputCase>& Cases() {
        {"hostsim: warning: ", "SCRIPT:2:", "raise setStyleMask: never fired"},
        {}},
       {"RaiseOnAnyReceiverNeverSent",
-       "raise noSuchSelector\n",
+       "raise zoom:\n",
        0,
-       {"hostsim: warning: ", "SCRIPT:1:", "raise noSuchSelector never fired"},
+       {"hostsim: warning: ", "SCRIPT:1:", "raise zoom: never fired"},
+       {}},
+      // A raise that can never fire, its selector sent by nothing, is an error at
+      // its line that names the nearest selector sent; nothing after it runs.
+      {"RaiseOfASelectorNeverSent",
+       "window w\nraise STYLEMASK on w\nprint w.IsResizableQVR\n",
+       2,
+       {"hostsim: ", "SCRIPT:2:", "raise 'STYLEMASK'", "is ever sent",
+        "the nearest sent is 'styleMask'"},
+       {"never fired", "warning"}},
+      {"RaiseOfAMisspeltSelector",
+       "raise setStyleMsk:\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "raise 'setStyleMsk:'", "the nearest sent is 'setStyleMask:'"},
+       {"never fired"}},
+
+      // Scripts as editors save them: a byte-order mark before the first line, and
+      // lines ended by CR, CRLF or a mix; the error's line number counts them so.
+      {"ByteOrderMark",
+       "\xEF\xBB\xBFprint 1\nfrobnicate 1\n",
+       2,
+       {"hostsim: ", "SCRIPT:2:", "unknown statement 'frobnicate'"},
+       {"unexpected", "SCRIPT:1:"}},
+      {"CarriageReturnLineEnds",
+       "window w\rprint w.IsResizableQVR\rfrobnicate 1\r",
+       2,
+       {"hostsim: ", "SCRIPT:3:", "unknown statement 'frobnicate'"},
+       {"window option"}},
+      {"CarriageReturnLineFeedLineEnds",
+       "window w\r\nprint w.IsResizableQVR\r\n\r\nfrobnicate 1\r\n",
+       2,
+       {"hostsim: ", "SCRIPT:4:", "unknown statement 'frobnicate'"},
+       {}},
+      {"MixedLineEnds",
+       "print 1\nprint 2\r\nprint 3\rfrobnicate 1\n",
+       2,
+       {"hostsim: ", "SCRIPT:4:", "unknown statement 'frobnicate'"},
+       {}},
+      // A byte that starts no token is named by its value, not written out raw.
+      {"ByteOrderMarkInsideTheScript",
+       "print 1\n\xEF\xBB\xBFprint 2\n",
+       2,
+       {"hostsim: ", "SCRIPT:2:", "unexpected byte 0xEF"},
+       {}},
+
+      // Input too long to quote whole is cut, with an ellipsis and its full length.
+      {"NumberOfAMillionDigits",
+       "print 1" + std::string(1000000, '0') + "\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "'1000000000", "...' (1000001 bytes)", "out of range"},
+       {}},
+      {"LongUnknownStatement",
+       std::string(100000, 'x') + "\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "unknown method 'xxxx", "...' (100000 bytes)"},
+       {}},
+      {"LongMalformedNumber",
+       "print 1" + std::string(100000, '0') + "x\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "...' (100002 bytes) is not a number"},
+       {}},
+      {"LongUnknownWindow",
+       "show " + std::string(5000, 'w') + "\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "unknown window 'www", "...' (5000 bytes)"},
        {}},
       {"RaiseThatFires",
        "window w\nraise styleMask on w\nprint w.IsResizableQVR\n",
@@ -178,12 +247,19 @@ TEST_P(BadInputTest, EndsWithItsStatusAndSaysWhy) {
   for (std::string word : c.words) {
     if (word.rfind("SCRIPT", 0) == 0) word = path + word.substr(6);
     size_t found = outcome.err.find(word, at);
-    ASSERT_NE(found, std::string::npos) << "'" << word << "' not in order in: " << outcome.err;
+    ASSERT_NE(found, std::string::npos)
+        << "'" << word << "' not in order in: " << outcome.err.substr(0, 400);
     at = found + word.size();
   }
   for (std::string word : c.absent) {
     if (word.rfind("SCRIPT", 0) == 0) word = path + word.substr(6);
-    EXPECT_EQ(outcome.err.find(word), std::string::npos) << "'" << word << "' in: " << outcome.err;
+    EXPECT_EQ(outcome.err.find(word), std::string::npos)
+        << "'" << word << "' in: " << outcome.err.substr(0, 400);
+  }
+  std::istringstream lines(outcome.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size() - std::min(line.size(), path.size()), 160u)
+        << "a line too long to read: " << line.substr(0, 200) << "...";
   }
 }
 

@@ -54,6 +54,8 @@ float rectSum(PlatformRect r) { return r.x + r.y + r.width + r.height; }
 
 std::vector<float> values(PlatformRect r) { return {r.x, r.y, r.width, r.height}; }
 
+NSObjectRef echoArgument(NSObjectRef argument) { return argument; }
+
 // ---- A message to nil ----
 
 // An argument of each type the seam's messages take, not zero where it can be.
@@ -167,6 +169,52 @@ TEST_F(StandinTest, ObjectsRespondToTheSeamsMessages) {
       NSObject_respondsToSelector(PlatformAsObject(window), PlatformSelector("notASeamMessage:")));
 }
 
+// A message the seam sends to a class object is no instance method: an instance of
+// the class does not answer respondsToSelector: for it, as on the platform, even
+// once the companion part has added it to the class. "class" is the exception:
+// every object answers it, as the root class's instance method.
+struct ClassMessageCase {
+  const char* selector;
+  bool instanceAnswers;
+};
+
+const ClassMessageCase kClassMessageCases[] = {
+    {"class", true},
+    {"fileURLWithPath:", false},
+    {"GetInstancesDictionaryQVR", false},
+    {"PrepareNSExceptionQVR", false},
+    {"NewNSExceptionQVR:", false},
+};
+
+TEST_F(StandinTest, InstancesDoNotAnswerForTheirClassObjectsMessages) {
+  const std::map<std::string, NSObjectRef> instances = {
+      {"NSException", PlatformAsObject(makeException(RaiseSpec{}))},
+      {"NSURL", PlatformAsObject(NSURL_fileURLWithPath(makeString("/tmp")))},
+  };
+  for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
+    if (m.receiver == PlatformReceiverKind::kInstance) continue;
+    SCOPED_TRACE(m.operation);
+    const ClassMessageCase* c = nullptr;
+    for (const ClassMessageCase& candidate : kClassMessageCases) {
+      if (std::string(candidate.selector) == m.selector) c = &candidate;
+    }
+    ASSERT_NE(c, nullptr) << "\"" << m.selector
+                          << "\" has no case in kClassMessageCases (tests/test_standin.cpp)";
+    auto instance = instances.find(m.receiverClass);
+    ASSERT_NE(instance, instances.end()) << "no instance of class " << m.receiverClass;
+    if (m.receiver == PlatformReceiverKind::kAddedClassMethod) {
+      addClassMethod(NSException_class(), m.selector, echoArgument);
+      EXPECT_TRUE(NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
+                                              PlatformSelector(m.selector)))
+          << "the class does not answer the method added to it";
+    }
+    EXPECT_EQ(NSObject_respondsToSelector(instance->second, PlatformSelector(m.selector)) != 0,
+              c->instanceAnswers)
+        << "a " << m.receiverClass << " answers respondsToSelector: \"" << m.selector << "\" with "
+        << (c->instanceAnswers ? "NO" : "YES");
+  }
+}
+
 // ---- Message logs ----
 
 struct LogCase {
@@ -272,6 +320,22 @@ TEST_F(StandinTest, ReceiversOfASelectorAreRecordedInOrderUntilInjectionsAreClea
   CFRetain(PlatformCFURL(url));
   NSObject_autorelease(PlatformAsObject(url));
   EXPECT_EQ(receiversOf("autorelease"), std::vector<NSObjectRef>{PlatformAsObject(url)});
+}
+
+TEST_F(StandinTest, EverySendIsRecordedInOrderWhateverTheReceiverUntilInjectionsAreCleared) {
+  NSWindowRef window = makeWindow({});
+  NSURLRef url = NSURL_fileURLWithPath(makeString("/tmp/x"));
+  NSWindow_hasShadow(window);
+  NSObject_autorelease(nullptr);  // nil receives nothing
+  CFRetain(PlatformCFURL(url));
+  NSObject_autorelease(PlatformAsObject(url));
+  NSWindow_setHasShadow(window, 0);
+  EXPECT_EQ(allSelectorsSent(), (std::vector<std::string>{"fileURLWithPath:", "hasShadow",
+                                                          "autorelease", "setHasShadow:"}));
+  clearInjections();
+  EXPECT_TRUE(allSelectorsSent().empty());
+  NSWindow_hasShadow(window);
+  EXPECT_EQ(allSelectorsSent(), std::vector<std::string>{"hasShadow"});
 }
 
 // ---- The exception runtime ----
@@ -501,8 +565,6 @@ TEST_F(StandinTest, WindowWithoutBackingScaleFactorDeclinesAndRaisesWhenSentIt) 
   EXPECT_EQ(exceptionName(raised), "NSInvalidArgumentException");
 }
 
-NSObjectRef echoArgument(NSObjectRef argument) { return argument; }
-
 TEST_F(StandinTest, CompanionMessagesDispatchToAddedClassMethods) {
   NSClassRef cls = NSException_class();
   SELRef selector = PlatformSelector("NewNSExceptionQVR:");
@@ -556,6 +618,56 @@ TEST_F(StandinTest, LogFormatsObjectsAndNilAndDropsTheTrailingNewline) {
   EXPECT_EQ(systemLog(),
             (std::vector<std::string>{"A NSInternalInconsistencyException: injected, Info: (null)",
                                       "-3| 2.50|text|(null)|ff|%"}));
+}
+
+// The log sends description to each %@ argument on its own behalf: the send is in
+// the record of sends, and a point where an injection fires, but not in the
+// receiver's message log. A description that raises raises to the log's caller,
+// and the log writes no entry: the bridge's log step is tested through this.
+TEST_F(StandinTest, LogsDescriptionSendsAreRecordedButNotLogged) {
+  NSWindowRef window = makeWindow({});
+  NSStringRef text = makeString("text");
+  PlatformLog("%@ %d %@ %@", window, 3, text, static_cast<NSObjectRef>(nullptr));
+  EXPECT_EQ(receiversOf("description"),
+            (std::vector<NSObjectRef>{PlatformAsObject(window), PlatformAsObject(text)}))
+      << "nil receives nothing; each other argument one description";
+  EXPECT_TRUE(selectorsSent(window).empty());
+  EXPECT_TRUE(selectorsSent(text).empty());
+  EXPECT_EQ(systemLog().size(), 1u);
+}
+
+TEST_F(StandinTest, LogRaisesToItsCallerWhenADescriptionRaises) {
+  NSStringRef first = makeString("first");
+  NSStringRef second = makeString("second");
+  raiseOnSend(second, "description", RaiseSpec{.reason = "at description"});
+  NSObjectRef raised = tryRun([&] { PlatformLog("%@ and %@\n", first, second); });
+  EXPECT_EQ(exceptionReason(raised), "at description") << "the log did not raise";
+  EXPECT_TRUE(systemLog().empty()) << "an entry was written";
+  EXPECT_EQ(receiversOf("description"),
+            (std::vector<NSObjectRef>{PlatformAsObject(first), PlatformAsObject(second)}));
+  EXPECT_EQ(tryRun([&] { PlatformLog("%@ and %@\n", first, second); }), nullptr);
+  EXPECT_EQ(systemLog(), std::vector<std::string>{"first and second"});
+}
+
+// ---- Core Foundation's null objects ----
+
+// Core Foundation takes no null object, and the platform crashes on one: the
+// stand-in stops the process there, naming the function.
+struct NullCFCase {
+  const char* function;
+  void (*call)();
+};
+
+const NullCFCase kNullCFCases[] = {
+    {"CFRetain", [] { CFRetain(nullptr); }},
+    {"CFRelease", [] { CFRelease(nullptr); }},
+};
+
+TEST(StandinDeathTest, CoreFoundationStopsOnANullObject) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const NullCFCase& c : kNullCFCases) {
+    EXPECT_DEATH(c.call(), std::string(c.function) + ": called with a null object") << c.function;
+  }
 }
 
 // ---- Lifetimes ----

@@ -15,23 +15,20 @@
 // and the transparency functions), so that it runs once per call.
 enum class InitAt { Guard, Lookup };
 
-template <InitAt At, typename Body>
-inline void RunGuarded(Body&& body) {
-  if constexpr (At == InitAt::Guard) {
-    CocoaGuarded(body);
-  } else {
-    CocoaGuardedWithoutInit(body);
-  }
-}
-
 // What the frame's body reads and writes, in one context: the window, a copy of
 // the feature's body (its captures are plain values and references) and the
-// result slot.
+// result slot. Run<true> makes the lookup with CocoaInit at its head; Run<false>
+// without, for a call whose guard has found CocoaInit done already: it is never
+// undone, so the lookup's CocoaInit would do nothing.
 template <typename R, typename Body>
 struct WindowResultCall {
   static_assert(std::is_trivially_copyable_v<Body>,
                 "a body captures plain values and references only");
-  void operator()() { result = body(WindowHandleInline(window)); }
+  template <bool InitInLookup>
+  static void Run(void* context) {
+    auto* call = static_cast<WindowResultCall*>(context);
+    call->result = call->body(WindowHandleInline<InitInLookup>(call->window));
+  }
   REALwindow window;
   Body body;
   R result;
@@ -41,10 +38,27 @@ template <typename Body>
 struct WindowCall {
   static_assert(std::is_trivially_copyable_v<Body>,
                 "a body captures plain values and references only");
-  void operator()() { body(WindowHandleInline(window)); }
+  template <bool InitInLookup>
+  static void Run(void* context) {
+    auto* call = static_cast<WindowCall*>(context);
+    call->body(WindowHandleInline<InitInLookup>(call->window));
+  }
   REALwindow window;
   Body body;
 };
+
+template <InitAt At, typename Call>
+inline void RunGuarded(Call& call) {
+  void (*run)(void*) = &Call::template Run<true>;
+  if constexpr (At == InitAt::Guard) {
+    if (cocoa_init::ready) {
+      run = &Call::template Run<false>;
+    } else {
+      CocoaInit();
+    }
+  }
+  CocoaGuardFrame(run, &call);
+}
 
 // body(NSWindowRef) answers the result; the lookup may give nil and the body
 // decides what a missing window means.

@@ -33,8 +33,6 @@ inline PlatformRect Rect(NSRect r) {
 }
 inline NSRect NSRectFrom(PlatformRect r) { return NSMakeRect(r.x, r.y, r.width, r.height); }
 
-// An NSString made from UTF-8 text (never nil; invalid UTF-8 gives @"").
-NSString* String(const std::string& utf8);
 // UTF-8 text of a string ("" for nil).
 std::string Utf8(NSString* string);
 

@@ -3,13 +3,12 @@
 // application's real main menu, run-time class methods on the real NSException.
 //
 // Message logs and injected exceptions are those of platform/cocoa/injection.mm.
-// What real objects cannot offer (a count of live objects) is refused loudly
-// rather than faked: it throws std::runtime_error.
+// The count of live objects is that of the references the seam holds
+// (platform/cocoa/seam_count.mm).
 #import <AppKit/AppKit.h>
 
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/cocoa/appkit_messages.h"
@@ -61,10 +60,23 @@ using namespace cocoa;
 
 namespace {
 
+// The control side's own hold on an object: retained and released with messages of
+// its own, not the seam's, so that the count of the objects the seam holds
+// (liveObjectCount) leaves the control side's windows out.
+template <typename T>
+struct ControlRefTraits {
+  static T InvalidValue() { return nullptr; }
+  static T Retain(T object) {
+    [Obj(object) retain];
+    return object;
+  }
+  static void Release(T object) { [Obj(object) release]; }
+};
+using HeldWindow = platform::ScopedTypeRef<NSWindowRef, ControlRefTraits<NSWindowRef>>;
+
 // Made by makeWindow, each held by one owned reference. Lives for the process, so
 // that no window is released while the process exits.
-std::vector<platform::ScopedNSObject<NSWindowRef>>& gWindows =
-    *new std::vector<platform::ScopedNSObject<NSWindowRef>>;
+std::vector<HeldWindow>& gWindows = *new std::vector<HeldWindow>;
 QVRToolbarDelegate* gToolbarDelegate;  // lives for the process
 
 // ---- Run-time class methods ----
@@ -184,11 +196,6 @@ NSString* ControlString(const std::string& utf8) {
   return s != nil ? s : @"";
 }
 
-[[noreturn]] void Unavailable(const char* what) {
-  throw std::runtime_error(std::string(what) +
-                           " is not available with real AppKit objects (Cocoa build)");
-}
-
 }  // namespace
 
 @interface NSException (RemovedClassMethods)
@@ -238,6 +245,10 @@ void ResetRuntime() {
 }  // namespace cocoa
 
 namespace platform_control {
+
+// The log formats through GNUstep, whose own sends are not the seam's; its one
+// send through the seam is the format string's (PlatformLog in foundation.mm).
+std::vector<std::string> logStepSelectors() { return {"stringWithUTF8String:"}; }
 
 void reset() {
   ResetAppKit();
@@ -361,6 +372,7 @@ NSClassRef exceptionClass() { return Ref([NSException class]); }
 
 NSExceptionRef makeException(const RaiseSpec& spec) {
   EnsurePool();
+  if (spec.kind == RaiseKind::NilObject) return Ref(nil);
   if (spec.kind == RaiseKind::Foreign) return Ref([[[NSObject alloc] init] autorelease]);
   Class cls = [NSException class];
   if (spec.kind == RaiseKind::Subclass) {
@@ -438,7 +450,9 @@ std::u16string stringUnits(NSStringRef string) {
   return units;
 }
 
-int32_t liveObjectCount() { Unavailable("counting live objects"); }
+// The references the seam holds (platform/cocoa/seam_count.mm), not every live
+// object: AppKit's own objects come and go on their own.
+int32_t liveObjectCount() { return HeldObjectCount(); }
 void drainAutoreleasePool() { DrainPool(); }
 
 }  // namespace platform_control

@@ -18,14 +18,17 @@ using platform::ScopedCFTypeRef;
 
 namespace {
 
-// A name's UTF-16 code units as an NSString of it has them.
-std::u16string NameUnits(const std::string& utf8) {
-  EnsurePool();
-  NSString* string = String(utf8);
-  std::u16string units([string length], u'\0');
-  [string getCharacters:reinterpret_cast<unichar*>(units.data())
-                  range:NSMakeRange(0, units.size())];
-  return units;
+// A name's UTF-16 code units, as the platform converts them (malformed UTF-8 gives
+// U+FFFD).
+std::u16string NameUnits(const std::string& utf8) { return platform_control::utf16(utf8); }
+
+// An NSString of the UTF-8 text, the caller's own (never nil). It is released,
+// never autoreleased: the functions here make no object that a raise injected at
+// autorelease would leave to no one.
+NSString* NewString(const std::string& utf8) {
+  const std::u16string units = platform_control::utf16(utf8);
+  return [[NSString alloc] initWithCharacters:reinterpret_cast<const unichar*>(units.data())
+                                       length:units.size()];
 }
 
 NSString* AsString(CFStringRef string) { return (NSString*)Obj(PlatformNSString(string)); }
@@ -94,8 +97,10 @@ void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
   std::optional<std::string> path = platform_control::pathForFSRef(ref);
   if (!path) return nullptr;
-  EnsurePool();
-  return NewFileURL(String(*path));
+  NSString* string = NewString(*path);
+  const CFURLRef url = NewFileURL(string);
+  [string release];
+  return url;
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {

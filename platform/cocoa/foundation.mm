@@ -26,13 +26,6 @@ std::vector<std::string>* gLog = new std::vector<std::string>;  // lives for the
 }  // namespace
 #endif
 
-NSString* String(const std::string& utf8) {
-  NSString* s = [[[NSString alloc] initWithBytes:utf8.data()
-                                          length:utf8.size()
-                                        encoding:NSUTF8StringEncoding] autorelease];
-  return s != nil ? s : @"";
-}
-
 std::string Utf8(NSString* string) {
   if (string == nil) return "";
   const char* text = [string UTF8String];
@@ -140,10 +133,11 @@ void WriteLogEntry(void* context) {
 // it is released when NSLog raises too, and the same object raised on.
 void PlatformLog(const char* format, ...) {
   EnsurePool();
+  // The format string first: no object is allocated yet when its send raises.
+  NSString* formatString = [NSString stringWithUTF8String:format];
   va_list arguments;
   va_start(arguments, format);
-  NSString* text = [[NSString alloc] initWithFormat:[NSString stringWithUTF8String:format]
-                                          arguments:arguments];
+  NSString* text = [[NSString alloc] initWithFormat:formatString arguments:arguments];
   va_end(arguments);
   NSObjectRef raised = nullptr;
   const PlatformBOOL failed = PlatformExceptionTry(WriteLogEntry, &text, &raised);

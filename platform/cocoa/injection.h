@@ -4,6 +4,8 @@
 
 #import <Foundation/Foundation.h>
 
+#include <cstdint>
+
 namespace cocoa {
 
 // From now on the object's seam messages are logged and may be made to raise
@@ -11,5 +13,11 @@ namespace cocoa {
 void Watch(id object);
 // No injections armed, every log empty.
 void ResetInjection();
+
+// The method a send of the seam calls: method itself, or one that calls it and
+// counts the reference the send takes or gives back (platform/cocoa/seam_count.mm).
+IMP CountingMethod(id receiver, SEL selector, IMP method);
+// The references the seam holds: what liveObjectCount() answers on this backend.
+int32_t HeldObjectCount();
 
 }  // namespace cocoa

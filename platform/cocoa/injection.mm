@@ -168,7 +168,14 @@ id Receive(id self, SEL selector, const char* arguments) {
   return TakeDueInjection(self, name);
 }
 
+// What an injection that raises nil holds in place of an object to raise.
+id NilRaiseMarker() {
+  static id marker = [[NSObject alloc] init];  // lives for the process
+  return marker;
+}
+
 [[noreturn]] void Raise(id object) {
+  if (object == NilRaiseMarker()) objc_exception_throw(nil);
   if ([object isKindOfClass:[NSException class]]) [(NSException*)object raise];
   objc_exception_throw(object);
 }
@@ -393,7 +400,7 @@ extern "C" IMP CocoaSeamLookup(id receiver, SEL selector) {
     }
   }
   tSeamSend = SeamSend{receiver, selector};
-  return objc_msg_lookup(receiver, selector);
+  return cocoa::CountingMethod(receiver, selector, objc_msg_lookup(receiver, selector));
 }
 
 namespace cocoa {
@@ -436,7 +443,9 @@ void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpe
   // An object the control side did not make is watched from now on; no target is
   // any receiver, the lookup's.
   cocoa::Watch(cocoa::Obj(target));
-  id raised = [cocoa::Obj(makeException(spec)) retain];
+  id raised = spec.kind == platform_control::RaiseKind::NilObject
+                  ? [NilRaiseMarker() retain]
+                  : [cocoa::Obj(makeException(spec)) retain];
   gInjections->push_back(Injection{cocoa::Obj(target), selector, raised, nth < 1 ? 1 : nth});
 }
 
@@ -460,6 +469,12 @@ std::vector<NSObjectRef> receiversOf(const std::string& selector) {
     if (selector == sel_getName(send.selector)) receivers.push_back(cocoa::Ref(send.receiver));
   }
   return receivers;
+}
+
+std::vector<std::string> allSelectorsSent() {
+  std::vector<std::string> selectors;
+  for (const SeamSend& send : *gSends) selectors.push_back(sel_getName(send.selector));
+  return selectors;
 }
 
 }  // namespace platform_control

@@ -84,6 +84,7 @@ Class* dictionaryClass() {
 
 NSExceptionRef makeException(const RaiseSpec& spec) {
   PlatformObject* object = nullptr;
+  if (spec.kind == RaiseKind::NilObject) return nullptr;
   if (spec.kind == RaiseKind::Foreign) {
     object = new PlatformObject(foreignClass());
   } else {

@@ -138,6 +138,9 @@ std::string formatLog(const char* format, va_list& args, NSObjectRef* raised) {
 
 }  // namespace
 
+// The log formats each %@ argument with its description (formatConversion).
+std::vector<std::string> logStepSelectors() { return {"description"}; }
+
 std::string formatObjectForLog(const PlatformObject* object) {
   return object == nullptr ? "(null)" : object->description();
 }
@@ -289,7 +292,7 @@ void PlatformLog(const char* format, ...) {
       if (gSystemLogEcho) std::fprintf(stderr, "%s\n", entry.c_str());
     }
   }
-  if (raised != nullptr) PlatformExceptionThrow(raised);
+  if (raised != nullptr) raiseDue(raised);
 }
 
 NSStringRef NSString_empty(void) {

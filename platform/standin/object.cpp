@@ -125,8 +125,11 @@ Class* metaClass() {
   return meta;
 }
 
+// Every object answers class, the root class's instance method, though the seam
+// sends it only to a class object.
 Class* objectClass() {
-  static Class* c = defineClass("NSObject", nullptr, seamSelectors("NSObject", {"description"}));
+  static Class* c =
+      defineClass("NSObject", nullptr, seamSelectors("NSObject", {"description", "class"}));
   return c;
 }
 
@@ -184,7 +187,8 @@ namespace {
 NSObjectRef dueInjection(PlatformObject* receiver, const char* selector) {
   if (gInjections.empty()) return nullptr;
   std::optional<RaiseSpec> spec = takeDueInjection(receiver, selector);
-  return spec ? makeException(*spec) : nullptr;
+  if (!spec) return nullptr;
+  return spec->kind == RaiseKind::NilObject ? nilRaiseMarker() : makeException(*spec);
 }
 
 void logMessage(PlatformObject* receiver, const char* selector, std::string arguments) {
@@ -211,6 +215,17 @@ NSObjectRef receiveUnlogged(PlatformObject* receiver, const char* selector) {
   if (gMessageLogging) gSends.push_back({selector, receiver});
   return dueInjection(receiver, selector);
 }
+
+NSObjectRef nilRaiseMarker() {
+  static PlatformObject* marker = [] {
+    auto* object = new PlatformObject(objectClass());
+    makePermanent(object);
+    return object;
+  }();
+  return marker;
+}
+
+void raiseDue(NSObjectRef due) { PlatformExceptionThrow(due == nilRaiseMarker() ? nullptr : due); }
 
 [[noreturn]] void raiseUnrecognised(PlatformObject* receiver, const char* selector) {
   // The exception is made, and its text destroyed, before the raise.
@@ -262,6 +277,12 @@ std::vector<NSObjectRef> receiversOf(const std::string& selector) {
     if (send.selector == selector) receivers.push_back(send.receiver);
   }
   return receivers;
+}
+
+std::vector<std::string> allSelectorsSent() {
+  std::vector<std::string> selectors;
+  for (const Send& send : gSends) selectors.push_back(send.selector);
+  return selectors;
 }
 
 std::vector<Message> messageLog(NSObjectRef object) {

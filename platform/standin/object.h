@@ -148,6 +148,11 @@ NSObjectRef receive(PlatformObject* receiver, const char* selector);
 // arguments): in the record of sends and a point where an injection may fire,
 // but kept out of the receiver's message log.
 NSObjectRef receiveUnlogged(PlatformObject* receiver, const char* selector);
+// What receive() answers for an injection that raises nil: a marker of its own,
+// which raiseDue() raises as nil.
+NSObjectRef nilRaiseMarker();
+// Raises what receive() answered (not null): the exception, or nil for the marker.
+[[noreturn]] void raiseDue(NSObjectRef due);
 
 // Text of values as they appear in message logs.
 std::string formatBool(PlatformBOOL value);
@@ -182,7 +187,7 @@ bool send(PlatformObject* receiver, const char* selector, const Args&... args) {
   NSObjectRef due = sizeof...(Args) != 0 && messageLogging()
                         ? receive(receiver, selector, formatArguments(args...))
                         : receive(receiver, selector);
-  if (due != nullptr) PlatformExceptionThrow(due);
+  if (due != nullptr) raiseDue(due);
   return true;
 }
 

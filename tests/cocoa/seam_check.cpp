@@ -388,6 +388,15 @@ void Injection(NSWindowRef window) {
         platform_control::exceptionReason(atString) == "at autorelease" &&
             platform_control::stringValue(string) == "not made to be watched");
 
+  platform_control::raiseOnSend(window, "isZoomed", {RaiseKind::NilObject, "", "", {}});
+  NSObjectRef atWatched = PlatformAsObject(NSException_class());
+  const bool caughtAtWatched = Caught([&] { NSWindow_isZoomed(window); }, &atWatched);
+  platform_control::raiseOnSend(nullptr, "fileURLWithPath:", {RaiseKind::NilObject, "", "", {}});
+  NSObjectRef atAny = PlatformAsObject(NSException_class());
+  const bool caughtAtAny = Caught([&] { NSURL_fileURLWithPath(path); }, &atAny);
+  Check("an armed nil raise fires as nil, on a watched window and for any receiver",
+        caughtAtWatched && atWatched == nullptr && caughtAtAny && atAny == nullptr);
+
   platform_control::WindowConfig config;
   NSWindowRef gone = platform_control::makeWindow(config);
   platform_control::raiseOnSend(gone, "styleMask", {});
@@ -399,6 +408,45 @@ void Injection(NSWindowRef window) {
         LogText(next));
   platform_control::destroyWindow(next);
   platform_control::clearInjections();
+}
+
+// The count of live objects is that of the references the seam holds: its own
+// makes and retains, less its releases and autoreleases. What Foundation hands
+// out autoreleased, and what AppKit and the control side make and release, are
+// not in it.
+void Counting() {
+  platform_control::drainAutoreleasePool();
+  const int32_t before = platform_control::liveObjectCount();
+  const UniChar letter[] = {u'a'};
+  CFStringRef s = CFStringCreateWithCharacters(kCFAllocatorDefault, letter, 1);
+  const int32_t made = platform_control::liveObjectCount();
+  CFRetain(s);
+  const int32_t retained = platform_control::liveObjectCount();
+  CFRelease(s);
+  CFRelease(s);
+  Check(
+      "a string the seam makes counts until it is released",
+      made == before + 1 && retained == before + 2 && platform_control::liveObjectCount() == before,
+      std::to_string(before) + " " + std::to_string(made) + " " + std::to_string(retained) + " " +
+          std::to_string(platform_control::liveObjectCount()));
+
+  PlatformLog("%@", platform_control::makeString("counted"));
+  NSURLRef url = NSURL_fileURLWithPath(platform_control::makeString("/tmp"));
+  NSObject_autorelease(NSObject_retain(PlatformAsObject(url)));
+  Check("the log's own text, a URL Foundation hands out and an autorelease leave it as it was",
+        platform_control::liveObjectCount() == before,
+        std::to_string(platform_control::liveObjectCount() - before));
+
+  platform_control::WindowConfig config;
+  config.toolbar = platform_control::ToolbarState::Shown;
+  NSWindowRef window = platform_control::makeWindow(config);
+  NSWindow_setFrame_display_animate(window, PlatformRect{50, 60, 300, 200}, 1, 1);
+  CocoaFlushDisplay();
+  platform_control::destroyWindow(window);
+  platform_control::drainAutoreleasePool();
+  Check("a window AppKit and the control side make, move and release leave it as it was",
+        platform_control::liveObjectCount() == before,
+        std::to_string(platform_control::liveObjectCount() - before));
 }
 
 }  // namespace
@@ -416,6 +464,7 @@ int main() {
   Strings();
   FileManager();
   Injection(window);
+  Counting();
   platform_control::destroyWindow(window);
   platform_control::drainAutoreleasePool();
   std::printf("%d failed\n", gFailures);

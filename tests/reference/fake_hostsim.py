@@ -2,15 +2,15 @@
 """A stand-in for hostsim, for checking scripts/reference.py on its own.
 
     fake_hostsim.py inspect --host-version V --json PLUGIN
-    fake_hostsim.py run --host-version V PLUGIN SCRIPT
+    fake_hostsim.py run [--transcript] --host-version V PLUGIN SCRIPT
 
 It answers as hostsim does, in the same formats, for a small made-up plugin
 (ENTRIES below) that takes the branches today's plugin never takes: a window
 entry whose call without an NSWindow raises a host exception, one whose messages
 go to the window and its screen in turn, a global that sends nothing. PLUGIN is
-not read. A script may use only what reference.py writes: `window w ...`,
-`menubar`, `folder`, `raise`, `print`, `log w [all]`, `log application` and the
-calls of the entries.
+not read. A script may use only what reference.py writes: `window NAME ...`,
+`menubar`, `folder`, `companion`, `raise`, `print`, `log NAME [all]`,
+`log application` and the calls of the entries.
 """
 
 import json
@@ -27,8 +27,9 @@ ENTRIES = [
 
 
 def inspect(version):
-    module_route = version not in ("none", "nan") and 2013.0 <= float(version) < 3000.0
-    record = 13 if module_route else 10
+    number = 0.0 if version == "none" else float(version)
+    module_route = not (number < 2013.0 or number >= 3000.0)
+    record = 13 if number >= 2013.0 else 10
 
     def row(declaration, flags, setter):
         return {"declaration": declaration, "flags": "0x%08X" % flags, "hasSetter": setter}
@@ -57,23 +58,28 @@ def inspect(version):
 class Run:
     def __init__(self):
         self.out, self.err = [], []
-        self.window = None  # {"handle": bool, "screen": bool, "mask": int}
+        self.windows = {}   # name -> {"handle": bool, "screen": bool, "mask": int}
         self.menu = False
+        self.companion = "on"
         self.logs = {}      # receiver -> [(sequence, message)]
         self.sequence = 0
-        self.armed = []     # [(selector, on window only, name, reason)]
+        self.armed = []     # [(selector, window or None, kind, name, reason)]
+        self.status = 0
 
     # ---- Sends, as the backends record them ----
 
-    def send(self, receiver, message):
+    def send(self, receiver, message, window=None):
         """Records the message; answers False when an armed exception raises there."""
         self.sequence += 1
         self.logs.setdefault(receiver, []).append((self.sequence, message))
         selector = message.split()[0]
-        for i, (armed, on_window, name, reason) in enumerate(self.armed):
-            if armed == selector and (not on_window or receiver == "w"):
+        for i, (armed, on, kind, name, reason) in enumerate(self.armed):
+            if armed == selector and (on is None or on == window and receiver == window):
                 del self.armed[i]
-                self.out.append("exception: %s: %s" % (name, reason))
+                if kind == "foreign":
+                    raise Foreign()
+                if self.companion == "on":
+                    self.out.append("exception: %s: %s" % (name, reason))
                 self.err.append("A %s: %s, Info: (null)" % (name, reason))
                 return False
         return True
@@ -86,26 +92,29 @@ class Run:
 
     # ---- The entries ----
 
-    def frame_probe(self):
-        if not self.window["handle"]:
+    def frame_probe(self, w):
+        window = self.windows[w]
+        if not window["handle"]:
             self.out.append("exception: NilObjectException: the Window has no NSWindow")
             return "0"
-        if not self.send("w", "screen") or not self.window["screen"]:
+        if not self.send(w, "screen", w) or not window["screen"]:
             return "0"
-        if not self.send("w screen", "visibleFrame") or not self.send("w", "frame"):
+        if not self.send(w + " screen", "visibleFrame", w) or not self.send(w, "frame", w):
             return "0"
         return "7"
 
-    def flag_probe(self):
-        if not self.window["handle"] or not self.send("w", "styleMask"):
+    def flag_probe(self, w):
+        window = self.windows[w]
+        if not window["handle"] or not self.send(w, "styleMask", w):
             return "False"
-        return "True" if self.window["mask"] & 4 else "False"
+        return "True" if window["mask"] & 4 else "False"
 
-    def set_flag_probe(self, value):
-        if self.window["handle"] and self.send("w", "styleMask"):
-            mask = self.window["mask"] | 4 if value == "True" else self.window["mask"] & ~4
-            if self.send("w", "setStyleMask: %d" % mask):
-                self.window["mask"] = mask
+    def set_flag_probe(self, w, value):
+        window = self.windows[w]
+        if window["handle"] and self.send(w, "styleMask", w):
+            mask = window["mask"] | 4 if value == "True" else window["mask"] & ~4
+            if self.send(w, "setStyleMask: %d" % mask, w):
+                window["mask"] = mask
 
     def menu_probe(self):
         if not self.send("application", "mainMenu") or not self.menu:
@@ -115,58 +124,86 @@ class Run:
     # ---- Statements ----
 
     def statement(self, line):
-        if m := re.fullmatch(r"window w (.*)", line):
-            words = m.group(1).split()
+        line = line.split("#")[0].strip()
+        if not line:
+            return True
+        if m := re.fullmatch(r"window (\w+) (.*)", line):
+            words = m.group(2).split()
             mask = int(words[words.index("mask") + 1].replace("&h", ""), 16) if "mask" in words else 15
-            self.window = {"handle": "nohandle" not in words, "screen": "screen" in words, "mask": mask}
+            self.windows[m.group(1)] = {"handle": "nohandle" not in words, "screen": "screen" in words,
+                                        "mask": mask}
         elif m := re.fullmatch(r"menubar (.*)", line):
             self.menu = m.group(1) != "none"
+        elif m := re.fullmatch(r"companion (on|off|nil)", line):
+            self.companion = m.group(1)
         elif line.startswith("folder "):
             pass
-        elif m := re.fullmatch(r'raise (\S+)( on w)?(?: nsexception "([^"]*)" "([^"]*)")?', line):
-            self.armed.append((m.group(1), bool(m.group(2)), m.group(3) or "NSInternalInconsistencyException",
-                               m.group(4) or "injected"))
+        elif m := re.fullmatch(r'raise (\S+)(?: on (\w+))?(?: (nsexception) "([^"]*)" "([^"]*)"| (subclass)| (foreign))?',
+                               line):
+            kind = m.group(3) or m.group(6) or m.group(7) or "nsexception"
+            self.armed.append((m.group(1), m.group(2), kind, m.group(4) or "NSInternalInconsistencyException",
+                               m.group(5) or "injected"))
         elif m := re.fullmatch(r'print "([^"]*)"', line):
             self.out.append(m.group(1))
-        elif line == "log w all":
-            self.log(["w", "w toolbar", "w screen"])
-        elif line == "log w":
-            if self.window["handle"]:
-                self.log(["w"])
+        elif m := re.fullmatch(r"log (\w+) all", line):
+            w = m.group(1)
+            self.log([w, w + " toolbar", w + " screen"])
+        elif m := re.fullmatch(r"log (\w+)", line):
+            if m.group(1) == "application":
+                self.log(["application", "application menu"])
+            elif self.windows[m.group(1)]["handle"]:
+                self.log([m.group(1)])
             else:
-                self.out.append("w: no NSWindow")
-        elif line == "log application":
-            self.log(["application", "application menu"])
-        elif line == "print w.FrameProbeQVR":
-            self.out.append(self.frame_probe())
-        elif line == "print w.FlagProbeQVR":
-            self.out.append(self.flag_probe())
-        elif m := re.fullmatch(r"w\.FlagProbeQVR = (True|False)", line):
-            self.set_flag_probe(m.group(1))
+                self.out.append("%s: no NSWindow" % m.group(1))
+        elif m := re.fullmatch(r"print (\w+)\.FrameProbeQVR", line):
+            self.call("FrameProbeQVR", lambda: self.out.append(self.frame_probe(m.group(1))))
+        elif m := re.fullmatch(r"print (\w+)\.FlagProbeQVR", line):
+            self.call("FlagProbeQVR", lambda: self.out.append(self.flag_probe(m.group(1))))
+        elif m := re.fullmatch(r"(\w+)\.FlagProbeQVR = (True|False)", line):
+            self.call("FlagProbeQVR", lambda: self.set_flag_probe(m.group(1), m.group(2)))
         elif line == "print MenuProbeQVR":
-            self.out.append(self.menu_probe())
+            self.call("MenuProbeQVR", lambda: self.out.append(self.menu_probe()))
         elif line == "NothingQVR":
             pass
         else:
             return False
         return True
 
+    def call(self, name, body):
+        try:
+            body()
+        except Foreign:
+            self.out.append("crash: uncaught foreign exception in %s" % name)
+            self.status = 3
+
+
+class Foreign(Exception):
+    pass
+
 
 def main(argv):
-    if len(argv) == 6 and argv[1] == "inspect" and argv[2] == "--host-version" and argv[4] == "--json":
-        print(json.dumps(inspect(argv[3])))
+    args = argv[1:]
+    if len(args) == 5 and args[0] == "inspect" and args[1] == "--host-version" and args[3] == "--json":
+        print(json.dumps(inspect(args[2])))
         return 0
-    if len(argv) == 6 and argv[1] == "run" and argv[2] == "--host-version":
+    transcript = len(args) > 1 and args[0] == "run" and args[1] == "--transcript"
+    if transcript:
+        args = args[:1] + args[2:]
+    if len(args) == 5 and args[0] == "run" and args[1] == "--host-version":
         run = Run()
-        with open(argv[5]) as f:
+        with open(args[4]) as f:
             for number, line in enumerate(f.read().splitlines(), 1):
-                if line.strip() and not run.statement(line.strip()):
+                if transcript and line.strip():
+                    run.out.append("> " + line)
+                if not run.statement(line):
                     sys.stdout.write("".join(l + "\n" for l in run.out))
                     sys.stderr.write("hostsim: SCRIPT:%d: the fake does not know %r\n" % (number, line))
                     return 2
+                if run.status:
+                    break
         sys.stdout.write("".join(l + "\n" for l in run.out))
         sys.stderr.write("".join(l + "\n" for l in run.err))
-        return 0
+        return run.status
     sys.stderr.write("fake hostsim: unexpected arguments %r\n" % argv[1:])
     return 2
 

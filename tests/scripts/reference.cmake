@@ -51,3 +51,27 @@ add_test(NAME reference.generator
                  -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/reference.generator.actual.md
                  "-DHINT=${generator_hint}"
                  -P ${CMAKE_CURRENT_LIST_FILE})
+
+# reference.example.NAME runs the example of the entry (or section) NAME as
+# docs/reference.md shows it and fails, naming the entry, when a line answers
+# otherwise than the reference says.
+execute_process(
+  COMMAND ${PYTHON3_PROGRAM} ${PROJECT_SOURCE_DIR}/scripts/reference.py --sections
+          ${PROJECT_SOURCE_DIR}/docs/reference.md
+  OUTPUT_VARIABLE reference_sections RESULT_VARIABLE reference_status)
+if(NOT reference_status EQUAL 0)
+  message(FATAL_ERROR "scripts/reference.py --sections failed on docs/reference.md")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/docs/reference.md ${PROJECT_SOURCE_DIR}/scripts/reference.py)
+string(REPLACE "\n" ";" reference_sections "${reference_sections}")
+foreach(section IN LISTS reference_sections)
+  if(section STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE " " "-" test_name "${section}")
+  add_test(NAME reference.example.${test_name}
+           COMMAND ${PYTHON3_PROGRAM} ${PROJECT_SOURCE_DIR}/scripts/reference.py --check
+                   $<TARGET_FILE:hostsim> $<TARGET_FILE:windowplugin>
+                   ${PROJECT_SOURCE_DIR}/docs/reference.md ${section})
+endforeach()

@@ -14,7 +14,8 @@
 if(CMAKE_SCRIPT_MODE_FILE)
   separate_arguments(run_options UNIX_COMMAND "${RUN_OPTIONS}")
   execute_process(
-    COMMAND ${HOSTSIM} run ${run_options} --host-version ${HOST_VERSION} ${PLUGIN} ${SCRIPT}
+    COMMAND ${HOSTSIM} run --timeout 60 ${run_options} --host-version ${HOST_VERSION} ${PLUGIN}
+            ${SCRIPT}
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
   set(transcript "${out}")
   if(NOT err STREQUAL "")
@@ -70,7 +71,8 @@ endforeach()
 # The example tour runs to its end on both main routes.
 foreach(version 2012.5 2013.04)
   add_test(NAME script.tour.${version}
-           COMMAND $<TARGET_FILE:hostsim> run --host-version ${version} $<TARGET_FILE:windowplugin>
+           COMMAND $<TARGET_FILE:hostsim> run --timeout 60 --host-version ${version}
+                   $<TARGET_FILE:windowplugin>
                    ${PROJECT_SOURCE_DIR}/examples/tour.hs)
 endforeach()
 
