@@ -24,54 +24,75 @@
 #   macho-check.sh --self-test  the same, then each unit of tests/macho/ planted
 #                               beside them must make the check fail with its own
 #                               message
+#   macho-check.sh --check-objects OBJECT...
+#                               only the check of the objects given, against the
+#                               lists in $MACHO_CHECK_EXPORTS and $MACHO_CHECK_IMPORTS
+#                               (the self-test runs each case so, as a run of its own)
+# Every failure says why: a fault found, a step that failed, or, should a command
+# stop the script under set -e, the command that did.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${MACHO_BUILD_DIR:-$root/build-macho}
-imports_list=$root/scripts/macho-imports.txt
-exports_list=$root/plugin/exports.list
+mkdir -p "$out" && out=$(cd "$out" && pwd)
+imports_list=${MACHO_CHECK_IMPORTS:-$root/scripts/macho-imports.txt}
+exports_list=${MACHO_CHECK_EXPORTS:-$root/plugin/exports.list}
 headers=$root/cmake/macos/include
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
 
+said=0
 fail() {
   echo "macho-check: $*" >&2
+  said=1
   exit 1
 }
+trap 'status=$?; [ "$status" -eq 0 ] || [ "$said" -eq 1 ] ||
+  echo "macho-check: stopped (exit $status) by: $BASH_COMMAND" >&2' EXIT
 for tool in clang clang++ llvm-nm llvm-readobj llvm-objdump python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 [ -d /usr/lib/llvm-14/include/c++/v1 ] || fail "libc++ headers are missing (libc++-14-dev)"
 
 # ---- the list of imports --------------------------------------------------------
-# "NAME GROUP" for each name of the list; fails on a line that is not one name.
+# "NAME GROUP" for each name of the list, and for each line that is not one exact
+# name in a group, or a name listed before, "!KIND LIST:LINE: TEXT" (KIND pattern,
+# group or twice).
 read_imports_list() {
   awk -v list="${imports_list#"$root"/}" '
     /^## / { group = $0; sub(/^## [^:]*: */, "", group); next }
     /^#/ || /^[ \t]*$/ { next }
-    !/^[A-Za-z_.$][A-Za-z0-9_.$]*$/ { printf "%s:%d is not one exact name: %s\n", list, NR, $0 > "/dev/stderr"; bad = 1; next }
-    group == "" { printf "%s:%d is in no group: %s\n", list, NR, $0 > "/dev/stderr"; bad = 1; next }
-    seen[$0]++ { printf "%s:%d lists %s a second time\n", list, NR, $0 > "/dev/stderr"; bad = 1; next }
-    { print $0, group }
-    END { exit bad }' "$imports_list"
+    !/^[A-Za-z_.$][A-Za-z0-9_.$]*$/ { printf "!pattern %s:%d: %s\n", list, NR, $0; next }
+    group == "" { printf "!group %s:%d: %s\n", list, NR, $0; next }
+    $0 in first { printf "!twice %s:%d: %s (first on line %d)\n", list, NR, $0, first[$0]; next }
+    { first[$0] = NR; print $0, group }' "$imports_list"
 }
 
 # Each name of a header's group must be declared by that header: a function or
-# variable as NAME followed by "(", ";" or "[", a class by the class macros.
+# variable as NAME followed by "(", ";" or "[", a class by the class macros. One
+# line for each name that is not: "undeclared NAME HEADER", or "longer NAME HEADER
+# DECLARED" when the header declares only longer names that end in it.
 check_headers() {
-  local name group file word bad=0
+  local name group file word bare longer
   while read -r name group; do
     case $group in *.h) ;; *) continue ;; esac
     file=$headers/$group
-    [ -f "$file" ] || { echo "$group is not a header under cmake/macos/include"; bad=1; continue; }
+    [ -f "$file" ] || { echo "undeclared $name $group (not a header under cmake/macos/include)"; continue; }
+    bare=""
     case $name in
       .objc_class_name_*) word="MACOS_CLASS(_ROOT)?\\(${name#.objc_class_name_}[,)]" ;;
-      _*) word="(^|[^A-Za-z0-9_])${name#_} *[(;[]" ;;
+      _*) bare=${name#_} word="(^|[^A-Za-z0-9_])$bare *[(;[]" ;;
       *) word='^$' ;;
     esac
-    grep -v '^ *//' "$file" | grep -qE -- "$word" ||
-      { echo "$name is not declared by cmake/macos/include/$group"; bad=1; }
+    grep -v '^ *//' "$file" | grep -qE -- "$word" && continue
+    longer=""
+    [ -z "$bare" ] || longer=$(grep -v '^ *//' "$file" | grep -oE -- "[A-Za-z0-9_]+$bare *[(;[]" |
+      sed 's/ *[(;[]$//' | sort -u | paste -sd' ' || true)
+    if [ -n "$longer" ]; then
+      echo "longer $name $group $longer"
+    else
+      echo "undeclared $name $group"
+    fi
   done
-  return $bad
 }
 
 # ---- the build --------------------------------------------------------------------
@@ -98,6 +119,7 @@ faults=0
 fault() {
   echo "macho-check: $*" >&2
   faults=$((faults + 1))
+  said=1
 }
 
 # "OBJECT SEGMENT,SECTION KIND NAME" for each symbol an object defines, KIND being
@@ -129,27 +151,42 @@ check_objects() {
   local symbols defined undefined imports
   symbols=$(defined_symbols "${objects[@]}")
   defined=$(awk '{print $4}' <<<"$symbols" | sort -u)
-  undefined=$(llvm-nm --undefined-only --just-symbol-name "${objects[@]}" | grep -v ':$' | grep . | sort -u)
+  undefined=$(llvm-nm --undefined-only --just-symbol-name "${objects[@]}" | grep -v ':$' | grep . | sort -u || true)
   imports=$(comm -23 <(echo "$undefined") <(echo "$defined") | grep . || true)
 
   # Imports: each an exact line of the list; a longer name that holds a listed one
   # is told apart, since a pattern or a prefix would have let it through.
-  local listed unknown longer name
-  local list_name=${imports_list#"$root"/} undeclared
-  listed=$(read_imports_list) || fail "$list_name holds lines that are not exact names"
-  undeclared=$(check_headers <<<"$listed") ||
-    fault "names of $list_name that their group's header does not declare:
-$undeclared"
+  local read listed unknown longer headers_said bad
+  local list_name=${imports_list#"$root"/}
+  read=$(read_imports_list)
+  listed=$(grep -v '^!' <<<"$read" || true)
+  bad=$(sed -n 's/^!pattern //p' <<<"$read")
+  [ -z "$bad" ] || fault "$list_name holds lines that are not exact names:
+$bad"
+  bad=$(sed -n 's/^!group //p' <<<"$read")
+  [ -z "$bad" ] || fault "$list_name holds names in no group:
+$bad"
+  bad=$(sed -n 's/^!twice //p' <<<"$read")
+  [ -z "$bad" ] || fault "$list_name names a symbol twice:
+$bad"
+  headers_said=$(check_headers <<<"$listed")
+  bad=$(awk '$1 == "undeclared" { rest = ""; for (i = 4; i <= NF; i++) rest = rest " " $i
+    print $2 " is not declared by cmake/macos/include/" $3 rest }' <<<"$headers_said")
+  [ -z "$bad" ] || fault "names of $list_name that their group's header does not declare:
+$bad"
+  bad=$(awk '$1 == "longer" {d = $4; for (i = 5; i <= NF; i++) d = d ", " $i
+    print $2 " (cmake/macos/include/" $3 " declares only " d ")"}' <<<"$headers_said")
+  [ -z "$bad" ] || fault "names of $list_name whose header declares only longer names ending in them:
+$bad"
   unknown=$(comm -23 <(echo "$imports") <(awk '{print $1}' <<<"$listed" | sort -u) | grep . || true)
   if [ -n "$unknown" ]; then
-    longer=$(while read -r name; do
-      awk '{print $1}' <<<"$listed" | while read -r part; do
-        [[ $name == *"$part"* ]] && echo "$name (holds the listed $part)" && break
-      done
-    done <<<"$unknown")
+    # The longest listed name each unknown import holds, if any.
+    longer=$(awk 'NR == FNR { if ($1 != "") listed[$1]; next }
+      { best = ""; for (p in listed) if (index($0, p) && length(p) > length(best)) best = p
+        if (best != "") print $0 " (holds the listed " best ")" }' <(echo "$listed") <(echo "$unknown"))
     [ -z "$longer" ] || fault "imports that are longer names than a listed one, which the list does not provide (it holds exact names):
 $longer"
-    unknown=$(grep -vxF -f <(sed 's/ (holds.*//' <<<"$longer" | grep .) <<<"$unknown" || true)
+    unknown=$(grep -vxF -f <(sed 's/ (holds.*//' <<<"$longer" | grep . || echo ' ') <<<"$unknown" || true)
     [ -z "$unknown" ] || fault "imports that are not in $list_name (what macOS provides to the plugin):
 $unknown"
   fi
@@ -160,8 +197,7 @@ $unknown"
     fault "no exception frame object (exception_frame.m.o)"
   else
     frame_imports=$(llvm-nm --undefined-only --just-symbol-name "$frame")
-    for name in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit \
-      _objc_exception_match; do
+    for name in _objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit; do
       grep -qx -- "$name" <<<"$frame_imports" || missing+=" $name"
     done
     if [ -n "$missing" ]; then
@@ -172,6 +208,8 @@ $unknown"
       done
       [ -z "$missing" ] || fault "the exception frame has no landing pad (it needs -fexceptions):$missing"
     fi
+    grep -qx -- _objc_exception_match <<<"$frame_imports" ||
+      fault "the exception frame does not import the runtime's catch test: _objc_exception_match"
   fi
 
   # The linker's view: a strong definition in two objects is a duplicate symbol.
@@ -220,8 +258,9 @@ $absolute"
   [ "$faults" -eq 0 ] || return 1
 
   local per_group not_imported
-  per_group=$(while read -r name group; do grep -qxF -- "$name" <<<"$imports" && echo "$group"; done <<<"$listed" |
-    uniq -c | awk '{printf "%s%s %s", sep, $2, $1; sep = ", "}')
+  per_group=$(while read -r name group; do
+    if grep -qxF -- "$name" <<<"$imports"; then echo "$group"; fi
+  done <<<"$listed" | uniq -c | awk '{printf "%s%s %s", sep, $2, $1; sep = ", "}')
   not_imported=$(comm -13 <(echo "$imports") <(awk '{print $1}' <<<"$listed" | sort -u) | grep -c . || true)
   echo "macho-check: ${#objects[@]} Mach-O i386 objects; $(grep -c . <<<"$imports") imports, each listed" \
     "($per_group; $not_imported listed names not imported); no symbol defined twice;" \
@@ -229,6 +268,11 @@ $absolute"
     "no absolute relocation in __TEXT"
 }
 
+if [ "${1:-}" = --check-objects ]; then
+  shift
+  check_objects "$@"
+  exit 0
+fi
 build
 check_objects "${objects[@]}"
 [ "${1:-}" = --self-test ] || exit 0
@@ -236,27 +280,34 @@ check_objects "${objects[@]}"
 # ---- the self-test ------------------------------------------------------------------
 # Each planted unit of tests/macho/, compiled as the build compiles a unit of its
 # language, goes beside the real objects (in place of the one it stands in for);
-# the check must then fail with exactly one fault, the case's own. A unit whose
-# case is "compile" must instead fail to compile with the message, and compile
-# without the availability overlay; units whose message is "passes" must pass.
-# A list "*.list" stands in for plugin/exports.list; the lines of a list "*.txt" are
-# added to scripts/macho-imports.txt.
-#   unit | extra flags | real object it replaces | list | message
+# the check, run as a run of its own (--check-objects), must then fail with
+# exactly one fault, the case's own, and print the case's detail when it has one.
+# A unit whose case is "compile" must instead fail to compile with the message,
+# and compile without the availability overlay; units whose message is "passes"
+# must pass. A list "*.list" stands in for plugin/exports.list; the lines of a list
+# "*.txt" are added to scripts/macho-imports.txt. The case "two faults" checks the
+# rule itself: two units of two faults, judged by the rule as if they were one
+# case of the first fault's message, must be refused.
+#   unit | extra flags | real object it replaces | list | message | detail
 cases=(
-  "visible.cpp|||exports.list|symbols of default visibility that plugin/exports.list does not name"
-  "unlisted.cpp|||exports.list|imports that are not in scripts/macho-imports.txt"
-  "longer_name.cpp|||exports.list|imports that are longer names than a listed one"
-  "not_i386.cpp|x86_64||exports.list|not a Mach-O i386 object"
-  "exception_frame.m||exception_frame.m.o|exports.list|the exception frame does not import the runtime's frame functions"
-  "no_landing_pad/exception_frame.m|-fno-exceptions|exception_frame.m.o|exports.list|the exception frame has no landing pad"
-  "twice.cpp|||exports.list|external symbols defined in two objects"
-  "|||exports-undefined.list|that no object defines"
-  "exported_data.cpp|||exported-data.list|defined outside __TEXT"
-  "absolute.cpp|-mdynamic-no-pic||exports.list|absolute relocations in __TEXT"
-  "newer_libcxx.cpp|compile||exports.list|is unavailable: introduced in macOS"
-  "|||pattern-line.txt|holds lines that are not exact names"
-  "|||undeclared.txt|that their group's header does not declare"
-  "inline_one.cpp inline_two.cpp|||exports.list|passes"
+  "visible.cpp|||exports.list|symbols of default visibility that plugin/exports.list does not name|__Z14PlantedVisiblev"
+  "unlisted.cpp|||exports.list|imports that are not in scripts/macho-imports.txt|_planted_unlisted"
+  "longer_name.cpp|||exports.list|imports that are longer names than a listed one|_objc_msgSendSuper (holds the listed _objc_msgSend)"
+  "not_i386.cpp|x86_64||exports.list|not a Mach-O i386 object|"
+  "exception_frame.m||exception_frame.m.o|exports.list|the exception frame does not import the runtime's frame functions|_objc_exception_try_enter __setjmp _objc_exception_extract _objc_exception_try_exit"
+  "no_landing_pad/exception_frame.m|-fno-exceptions|exception_frame.m.o|exports.list|the exception frame has no landing pad|"
+  "no_catch_test/exception_frame.m||exception_frame.m.o|exports.list|the exception frame does not import the runtime's catch test|"
+  "twice.cpp|||exports.list|external symbols defined in two objects|"
+  "|||exports-undefined.list|that no object defines|_PlantedUndefinedExport"
+  "exported_data.cpp|||exported-data.list|defined outside __TEXT|"
+  "absolute.cpp|-mdynamic-no-pic||exports.list|absolute relocations in __TEXT|"
+  "newer_libcxx.cpp|compile||exports.list|is unavailable: introduced in macOS|"
+  "|||pattern-line.txt|holds lines that are not exact names|"
+  "|||undeclared.txt|that their group's header does not declare|_CFBundleGetMainBundle"
+  "|||longer-declared.txt|whose header declares only longer names ending in them|_Release (cmake/macos/include/CoreFoundation/CoreFoundation.h declares only CFRelease)"
+  "|||listed-twice.txt|names a symbol twice|_CFRelease (first on line"
+  "inline_one.cpp inline_two.cpp|||exports.list|passes|"
+  "visible.cpp unlisted.cpp|||exports.list|two faults|"
 )
 planted=$root/tests/macho
 # The build's own compile command for a unit of the language of $1.
@@ -283,10 +334,27 @@ compile_planted() { # unit flags object
   (cd "$out" && eval "$command -o '$3' -c '$planted/$1'")
 }
 
+# The rule for a case: the check, run on its own with exit status $4 and its
+# stderr in $3, failed with one fault alone, whose line holds $2, and printed $5.
+# Says why not, and fails, otherwise.
+judge() { # name message log status detail
+  local found
+  [ "$4" -ne 0 ] || { echo "the check passes with $1"; return 1; }
+  found=$(grep '^macho-check: ' <<<"$3" || true)
+  [ -n "$found" ] || { echo "with $1 the check fails (exit $4) without saying why"; return 1; }
+  if [ "$(grep -c . <<<"$found")" -ne 1 ] || ! grep -qF -- "$2" <<<"$found"; then
+    echo "with $1 the check should fail with \"$2\" alone, but says:
+$3"
+    return 1
+  fi
+  [ -z "$5" ] || grep -qF -- "$5" <<<"$3" || { echo "with $1 the check does not say \"$5\":
+$3"; return 1; }
+}
+
 passed=0
 headlines=()
 for entry in "${cases[@]}"; do
-  IFS='|' read -r unit flags replaces list message <<<"$entry"
+  IFS='|' read -r unit flags replaces list message detail <<<"$entry"
   name=${unit:-$list}
   object=$out/planted/${name%%.*}/$unit.o
   if [ "$flags" = compile ]; then
@@ -318,22 +386,30 @@ $log"
     *.txt) imports=$out/planted/$list && mkdir -p "$out/planted" &&
       cat "$root/scripts/macho-imports.txt" "$planted/$list" >"$imports" ;;
   esac
-  if [ "$message" = passes ]; then
-    log=$( (exports_list=$exports imports_list=$imports && check_objects "${set[@]}") 2>&1 >/dev/null) ||
-      fail "self-test: the check fails with $unit:
+  status=0
+  log=$(MACHO_CHECK_EXPORTS=$exports MACHO_CHECK_IMPORTS=$imports MACHO_BUILD_DIR=$out \
+    bash "$0" --check-objects "${set[@]}" 2>&1 >/dev/null) || status=$?
+  case $message in
+    passes)
+      [ "$status" -eq 0 ] || fail "self-test: the check fails with $unit (exit $status):
 $log"
-    echo "macho-check self-test: $unit pass the check"
-    continue
-  fi
-  log=$( (exports_list=$exports imports_list=$imports && check_objects "${set[@]}") 2>&1 >/dev/null) &&
-    fail "self-test: the check passes with $name"
-  found=$(grep '^macho-check: ' <<<"$log" || true)
-  [ "$(grep -c . <<<"$found")" -eq 1 ] && grep -qF -- "$message" <<<"$found" ||
-    fail "self-test: with $name the check should fail with \"$message\" alone, but says:
+      echo "macho-check self-test: $unit pass the check"
+      ;;
+    "two faults")
+      # Judged as a case of the first unit's own fault, which is there.
+      first=${cases[0]#*|*|*|*|} first=${first%%|*}
+      why=$(judge "$name" "$first" "$log" "$status" "") &&
+        fail "self-test: the rule let $name through, though the check says:
 $log"
-  echo "macho-check self-test: $name fails the check: $(sed 's/^macho-check: //' <<<"$log" | paste -sd' ')"
-  headlines+=("$message")
-  passed=$((passed + 1))
+      echo "macho-check self-test: $name, two faults, are refused by the rule: $(head -1 <<<"$why")"
+      ;;
+    *)
+      why=$(judge "$name" "$message" "$log" "$status" "$detail") || fail "self-test: $why"
+      echo "macho-check self-test: $name fails the check: $(sed 's/^macho-check: //' <<<"$log" | paste -sd' ')"
+      headlines+=("$message")
+      passed=$((passed + 1))
+      ;;
+  esac
 done
 [ "$(printf '%s\n' "${headlines[@]}" | sort -u | grep -c .)" -eq "$passed" ] ||
   fail "self-test: two cases fail with the same message"

@@ -2,7 +2,10 @@
 # Installs what the project needs on a Debian 12 machine, as root.
 # Idempotent: when every package is already there it only checks and returns.
 #
-#   scripts/setup.sh [--verbose]
+#   scripts/setup.sh [--verbose] [--coverage]
+#
+# --coverage adds gcovr, which only scripts/coverage.sh needs: the coverage
+# report is no stage of scripts/test.sh, so the README's commands do without it.
 #
 # Quiet by default: one summary line, apt's output in setup.log of the build
 # folder (build/, or $BUILD_DIR); when apt fails, its error lines and the log's
@@ -22,11 +25,13 @@ packages=(
 )
 
 verbose=0
-case "${1:-}" in
-  --verbose) verbose=1 ;;
-  "") ;;
-  *) echo "usage: scripts/setup.sh [--verbose]" >&2; exit 2 ;;
-esac
+for argument in "$@"; do
+  case $argument in
+    --verbose) verbose=1 ;;
+    --coverage) packages+=(gcovr) ;;
+    *) echo "usage: scripts/setup.sh [--verbose] [--coverage]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

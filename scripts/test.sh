@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test.
 #
 #   scripts/test.sh [--stages LIST]    LIST: some of build,fresh-root,macho,format,
-#                                      asan,valgrind,fuzz,gnustep, comma-separated
+#                                      planted,asan,valgrind,fuzz,gnustep,
+#                                      comma-separated
 #                                      (default: all of them)
 #
 # Stages, each of which fails the run when it fails:
@@ -13,6 +14,8 @@
 #   1b. every unit of the Mac plugin compiled for i386 macOS and its Mach-O
 #      objects checked (scripts/macho-check.sh);
 #   1c. every source formatted as .clang-format says (scripts/format.sh --check);
+#   1d. the planted faults: each fault of tests/planted-faults.txt, planted in a
+#      copy of the built tree, makes its check fail (scripts/planted-faults.sh);
 #   2. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan/);
 #   3. the host-level test programs once under valgrind memcheck;
@@ -24,7 +27,7 @@
 # The timings of the stages are printed at the end, followed by the ctest summary.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_stages=build,fresh-root,macho,format,asan,valgrind,fuzz,gnustep
+all_stages=build,fresh-root,macho,format,planted,asan,valgrind,fuzz,gnustep
 stages=$all_stages
 case "${1:-}" in
   --stages) stages=${2:?--stages needs a list}; shift 2 ;;
@@ -97,6 +100,13 @@ if wanted format; then
   begin_stage "format check"
   bash "$root/scripts/format.sh" --check
   end_stage "format check"
+fi
+
+# ---- 1d. planted faults -------------------------------------------------------
+if wanted planted; then
+  begin_stage "planted faults"
+  bash "$root/scripts/planted-faults.sh"
+  end_stage "planted faults"
 fi
 
 # ---- 2. sanitizers ------------------------------------------------------------

@@ -25,7 +25,11 @@
 // the missing file), the host exception given back twice, a holder alive across
 // autorelease (the raises at autorelease of the setter); on GNUstep, the log's text
 // never released (every bridged cell, "NSException at respondsToSelector: #1 to
-// the window" of "BackingScaleFactorQVR get / ordinary / true" the first).
+// the window" of "BackingScaleFactorQVR get / ordinary / true" the first). The
+// balance each cell ends with is itself checked to fail on each loss it stands
+// for, and the raises at the folder-item conversions' messages (autorelease among
+// them) to be made.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -593,13 +597,77 @@ TEST_P(FaultMatrix, EveryRaisedObjectAtEveryMessage) {
         "ConstrainWindowToScreenQVR", "SmoothResizeQVR", "BackingScaleFactorQVR"}) {
     EXPECT_EQ(entriesWithMessages.count(entry), 1u) << entry << " sent no message in any setup";
   }
-  // ...and the folder-item conversions' messages to objects of no setup.
-  EXPECT_EQ(anyReceiverSelectors, (std::set<std::string>{std::begin(kAnyReceiverSelectors),
-                                                         std::end(kAnyReceiverSelectors)}));
+  // ...and the folder-item conversions' messages to objects of no setup, each made
+  // to raise: autorelease's cells are the only ones where a hand-over's release on
+  // a raise is seen. Named here again, not taken from the list that makes them.
+  EXPECT_EQ(anyReceiverSelectors, (std::set<std::string>{"autorelease", "fileURLWithPath:"}))
+      << "the matrix made no raise at a message the folder-item conversions send";
   EXPECT_GT(tally.cells, 300u);
   RecordProperty("cells", static_cast<int>(tally.cells));
   if (const char* path = std::getenv("FAULT_MATRIX_COUNTS"))
     WriteTally(path, GetParam().name, tally);
+}
+
+// ---- the matrix's own checks ---------------------------------------------------
+
+// The balance every cell ends with must fail on each kind of loss it stands for:
+// a check that cannot fail would let every cell pass. Each case does one thing
+// wrong between the count before and the check, which must then fail with its
+// own words (and nothing else).
+struct BalanceFault {
+  const char* name;
+  bool standinObjects;  // needs a backend that counts its objects
+  const char* words;
+};
+const BalanceFault kBalanceFaults[] = {
+    {"a stand-in object kept", true, "objects lost or over-released"},
+    {"a stand-in object released once too often", true, "objects lost or over-released"},
+    {"a host reference given back twice", false, "a host reference given back too often"},
+    {"a host object kept", false, "host objects lost"},
+};
+
+TEST_P(FaultMatrix, ItsBalanceFailsOnEachLoss) {
+  for (const BalanceFault& fault : kBalanceFaults) {
+    SCOPED_TRACE(fault.name);
+    if (fault.standinObjects && !kBackend.countsObjects) continue;
+    LoadRoute();
+    Prepare(Setups()[0], true);
+    // Held from before the count, for the faults that give back what they hold.
+    NSObjectRef held = NSObject_retain(PlatformAsObject(platform_control::makeString("held")));
+    hostsim::HostFolderItem* gone = host().makeFolderItem(file_);
+    host().objects().unlock(gone);  // its one reference back: it is gone
+    platform_control::drainAutoreleasePool();
+    const int32_t live = kBackend.countsObjects ? platform_control::liveObjectCount() : 0;
+    const size_t hostObjects = host().objects().liveCount();
+
+    NSObjectRef kept = nullptr;
+    const std::string name = fault.name;
+    if (name == "a stand-in object kept") {
+      kept = NSObject_retain(PlatformAsObject(platform_control::makeString("kept")));
+    } else if (name == "a stand-in object released once too often") {
+      NSObject_release(held);
+    } else if (name == "a host reference given back twice") {
+      host().objects().unlock(gone);
+    } else {
+      host().makeFolderItem(file_);
+    }
+    ::testing::TestPartResultArray results;
+    {
+      ::testing::ScopedFakeTestPartResultReporter reporter(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+      ExpectBalanced(live, hostObjects);
+    }
+    std::vector<std::string> failures;
+    for (int i = 0; i < results.size(); ++i)
+      failures.push_back(results.GetTestPartResult(i).message());
+    ASSERT_EQ(failures.size(), 1u) << "the balance should fail once, with \"" << fault.words
+                                   << "\"; it failed " << failures.size() << " times";
+    EXPECT_NE(failures[0].find(fault.words), std::string::npos) << failures[0];
+
+    if (kept != nullptr) NSObject_release(kept);
+    if (name != "a stand-in object released once too often") NSObject_release(held);
+    platform_control::drainAutoreleasePool();
+  }
 }
 
 // ---- host entry points withheld at their call sites -------------------------

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "child_exit.h"
 #include "plugin/entry.h"
 #include "plugin/legacy.h"
 #include "plugin/module_rewrite.h"
@@ -140,7 +141,7 @@ void InChild(const std::function<void()>& body) {
     body();
     fflush(stdout);
     fflush(stderr);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+    testing_plugin::ChildExit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -595,6 +596,18 @@ TEST(StartupLayout, LegacyClassKeepsItsPlainWordsAndClearsTheTwoAt64) {
     EXPECT_EQ(WordAt(record, 0), 9u);
     for (size_t offset : kept) EXPECT_EQ(WordAt(record, offset), pattern(offset)) << offset;
     for (size_t offset : cleared) EXPECT_EQ(WordAt(record, offset), 0u) << offset;
+  });
+}
+
+// A host that hands over no resolver: start-up asks nothing and finds no entry
+// point, so it registers nothing, and it does not crash; the record version is
+// that of a host that reports no version.
+TEST(StartupLayout, ANullResolverIsAskedNothing) {
+  InChild([] {
+    rbversion_rbversion = 0.0;  // as the plugin is loaded
+    REALPluginMain(nullptr);
+    EXPECT_EQ(rbversion_rbversion, 0.0);
+    EXPECT_EQ(CurrentREALControlVersion, RecordVersionFor(0.0));
   });
 }
 
@@ -1075,7 +1088,9 @@ TEST_P(AllocationSweepTest, EachFailureCostsOneMethodOrOneDefinition) {
       ExpectOneLossAtMost(host, GetParam().classRoute);
       ExpectEveryHeldBlockHandedOn(host, std::isnan(GetParam().version.value_or(0.0)));
       fflush(stdout);
-      _exit(::testing::Test::HasFailure() ? 1 : gAllocCalls < call ? kNoSuchAllocation : 0);
+      testing_plugin::ChildExit(::testing::Test::HasFailure() ? 1
+                                : gAllocCalls < call          ? kNoSuchAllocation
+                                                              : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

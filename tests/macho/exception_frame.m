@@ -1,5 +1,6 @@
 // The exception frame's functions without @try/@catch: the body runs unguarded,
-// so the frame imports none of the runtime's frame functions.
+// so the frame imports none of the runtime's frame functions (its catch test is
+// the runtime's, as it should be).
 #import <Foundation/Foundation.h>
 #include <objc/objc-exception.h>
 
@@ -11,7 +12,7 @@ signed char PlatformExceptionTry(void (*body)(void* context), void* context, id*
 
 signed char PlatformExceptionMatch(id cls, id object) {
   if (cls == nil || object == nil) return 0;
-  return [object isKindOfClass:(Class)cls] ? 1 : 0;
+  return objc_exception_match((Class)cls, object) ? 1 : 0;
 }
 
 __attribute__((noreturn)) void PlatformExceptionThrow(id object) {

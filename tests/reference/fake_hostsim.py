@@ -11,11 +11,21 @@ go to the window and its screen in turn, a global that sends nothing. PLUGIN is
 not read. A script may use only what reference.py writes: `window NAME ...`,
 `menubar`, `folder`, `companion`, `raise`, `print`, `log NAME [all]`,
 `log application` and the calls of the entries.
+
+FAKE_HOSTSIM_FAULT, when set, makes the fake answer what the generator must refuse:
+`module-flags` gives FlagProbeQVR's getter on the module route the row's flag word
+with 0x20 added in place of 0x10; `window-and-application` makes FrameProbeQVR ask
+the application for its main menu before it sends to the window.
 """
 
 import json
+import os
 import re
 import sys
+
+FAULT = os.environ.get("FAKE_HOSTSIM_FAULT", "")
+if FAULT not in ("", "module-flags", "window-and-application"):
+    sys.exit("fake hostsim: no fault %r" % FAULT)
 
 # name: (declaration on the class-extension route, flags, window entry, property)
 ENTRIES = [
@@ -48,7 +58,8 @@ def inspect(version):
         result = declaration.split(" as ")[1]
         if prop:
             extension.append(row("%s(extends ref as window, assigns value as %s)" % (name, result), flags | 0x10, False))
-        extension.append(row("%s(extends ref as window) as %s" % (name, result), flags | 0x10, False))
+        added = 0x20 if FAULT == "module-flags" and name == "FlagProbeQVR" else 0x10
+        extension.append(row("%s(extends ref as window) as %s" % (name, result), flags | added, False))
     globals_ = [row(d, f | 0x10, False) for _, d, f, w, _ in ENTRIES if not w]
     return {"route": "module", "recordVersion": record, "classes": [],
             "modules": [definition("windowWindowExtensionQVR", extension), definition("WindowGlobalsQVR", globals_)],
@@ -96,6 +107,8 @@ class Run:
         window = self.windows[w]
         if not window["handle"]:
             self.out.append("exception: NilObjectException: the Window has no NSWindow")
+            return "0"
+        if FAULT == "window-and-application" and not self.send("application", "mainMenu"):
             return "0"
         if not self.send(w, "screen", w) or not window["screen"]:
             return "0"

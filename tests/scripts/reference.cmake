@@ -9,8 +9,29 @@
 # today's plugin never takes (a host exception without an NSWindow, an entry that
 # sends nothing, messages to the window and its screen in turn).
 #
+# reference.generator_refuses.* hold its refusals: the fake, told to answer what
+# the generator must not write a reference from (FAKE_HOSTSIM_FAULT), must make it
+# fail and say why.
+#
 # Included by tests/CMakeLists.txt to register the tests; run with -P to check
-# one (HOSTSIM, PLUGIN, DESCRIPTIONS, EXPECTED, ACTUAL, and HINT for the message).
+# one (HOSTSIM, PLUGIN, DESCRIPTIONS, EXPECTED, ACTUAL, and HINT for the message;
+# or, for a refusal, REFUSAL: the words the generator must fail with).
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED REFUSAL)
+  execute_process(
+    COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/reference.py ${HOSTSIM} ${PLUGIN} ${DESCRIPTIONS}
+            ${ACTUAL}
+    RESULT_VARIABLE status ERROR_VARIABLE error)
+  if(status EQUAL 0)
+    message(FATAL_ERROR "scripts/reference.py wrote a reference, though it should have refused: "
+                        "${REFUSAL}")
+  endif()
+  string(FIND "${error}" "${REFUSAL}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "scripts/reference.py failed (${status}) without \"${REFUSAL}\":\n${error}")
+  endif()
+  message(STATUS "refused: ${error}")
+  return()
+endif()
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(
     COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/reference.py ${HOSTSIM} ${PLUGIN} ${DESCRIPTIONS}
@@ -51,6 +72,25 @@ add_test(NAME reference.generator
                  -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/reference.generator.actual.md
                  "-DHINT=${generator_hint}"
                  -P ${CMAKE_CURRENT_LIST_FILE})
+
+# fault of the fake | what the generator must say
+set(reference_refusals
+    "module-flags|FlagProbeQVR: module flags 0x00000024 are not the row's 0x00000004 with 0x10 added"
+    "window-and-application|'print Window1.FrameProbeQVR' sends to a window and to the application")
+foreach(refusal IN LISTS reference_refusals)
+  string(REPLACE "|" ";" refusal "${refusal}")
+  list(GET refusal 0 fault)
+  list(GET refusal 1 words)
+  add_test(NAME reference.generator_refuses.${fault}
+           COMMAND ${CMAKE_COMMAND} -DPYTHON=${PYTHON3_PROGRAM}
+                   -DHOSTSIM=${PROJECT_SOURCE_DIR}/tests/reference/fake_hostsim.py
+                   -DPLUGIN=made-up-plugin.so -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                   -DDESCRIPTIONS=${PROJECT_SOURCE_DIR}/tests/reference/descriptions.toml
+                   -DACTUAL=${CMAKE_CURRENT_BINARY_DIR}/reference.refused.${fault}.md
+                   "-DREFUSAL=${words}" -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(reference.generator_refuses.${fault} PROPERTIES
+                       ENVIRONMENT FAKE_HOSTSIM_FAULT=${fault})
+endforeach()
 
 # reference.example.NAME runs the example of the entry (or section) NAME as
 # docs/reference.md shows it and fails, naming the entry, when a line answers
