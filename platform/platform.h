@@ -123,7 +123,11 @@ PLATFORM_SEAM_MESSAGES(PLATFORM_DECLARE_MESSAGE)
 // The row of a message's operation: PlatformMessageOf<NSWindow_frame>::selector is
 // "frame". An operation that sends no message has no row and does not compile here.
 template <auto Operation>
-struct PlatformMessageOf;
+struct PlatformMessageOf {
+  static_assert(sizeof(decltype(Operation)) == 0,
+                "this operation has no row in platform/seam_messages.h, where every "
+                "message the seam sends is one row");
+};
 #define PLATFORM_MESSAGE_OF(operation, selector_, cls, kind, signature)          \
   template <>                                                                    \
   struct PlatformMessageOf<&operation> {                                         \

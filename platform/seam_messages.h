@@ -9,7 +9,7 @@
 //  - the Cocoa backend's injection table (platform/cocoa/injection.mm): the
 //    override of each message to a watched object, of the row's signature;
 //  - the messages-to-nil cases (tests/test_standin.cpp) and the fuzz dictionary's
-//    selectors (fuzz/fuzz_script.dict, written by scripts/fuzz-dictionary.py).
+//    selectors (fuzz/fuzz_script.dict, written by scripts/generate.py).
 // The Mac declarations (cmake/macos/include) are checked against the rows by
 // tests/test_seam_registries.cpp, and against GNUstep's classes by
 // cmake/macos/check.m.

@@ -3,9 +3,10 @@
 # plugin's platform units (the CMakeLists' Apple branch: platformcocoa) with the
 # Mach-O toolchain of scripts/macho-check.sh (cmake/macho-i386.cmake) into OUT
 # (default build/macho-seam), then checks that their objects define each function
-# declared in the first extern "C" block of platform/platform.h: the Objective-C
-# objects, Foundation, the exception runtime and AppKit (Core Foundation and the
-# File Manager come from macOS itself). Run by CTest as cocoa.seam_symbols.
+# declared in the first extern "C" block of platform/platform.h and each message's
+# operation (the rows of platform/seam_messages.h): the Objective-C objects,
+# Foundation, the exception runtime and AppKit (Core Foundation and the File
+# Manager come from macOS itself). Run by CTest as cocoa.seam_symbols.
 # Prints one summary line, or the missing operations.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,8 +40,14 @@ declared=$(awk '/^extern "C" \{/ { on = 1 } on { print } on && /^}  \/\/ extern 
   grep -vE '^(typedef|struct|enum|static_assert|return) ' |
   sed -E 's/^(\[\[noreturn\]\] )?[A-Za-z][A-Za-z0-9_]*[ *]+([A-Za-z][A-Za-z0-9_]*)\(.*/\2/' | sort -u)
 [ -n "$declared" ] || fail "no operations read from platform/platform.h"
+# ... and every message's operation, which platform/platform.h declares from its row
+# in platform/seam_messages.h.
+messages=$(sed 's://.*$::' "$root/platform/seam_messages.h" |
+  grep -oE '^[[:space:]]*X\([A-Za-z][A-Za-z0-9_]*,' | sed -E 's/^[[:space:]]*X\(([^,]*),/\1/')
+[ -n "$messages" ] || fail "no message rows read from platform/seam_messages.h"
+declared=$(printf '%s\n%s\n' "$declared" "$messages" | sort -u)
 
 missing=$(comm -23 <(echo "$declared") <(echo "$defined"))
-[ -z "$missing" ] || fail "operations of platform/platform.h that the Cocoa backend does not define:
+[ -z "$missing" ] || fail "operations of the seam (platform/platform.h, platform/seam_messages.h) that the Cocoa backend does not define:
 $missing"
-echo "cocoa-seam-symbols: ${#objects[@]} Mach-O objects define all $(grep -c . <<<"$declared") operations of platform/platform.h"
+echo "cocoa-seam-symbols: ${#objects[@]} Mach-O objects define all $(grep -c . <<<"$declared") operations of the seam"

@@ -16,7 +16,20 @@
 #
 # Without the i386 root (debootstrap or the mirror failing) the stage falls back
 # to the machine's own 64-bit GNUstep: the backend and its seam checks only.
+#
+#   scripts/gnustep-ci.sh            the stage
+#   scripts/gnustep-ci.sh --record   the stage, writing each host script's GNUstep
+#                                    transcript as its expected file (step 4; see
+#                                    scripts/gnustep-run.sh) for review before it
+#                                    is committed
 set -uo pipefail
+
+run_command="bash scripts/gnustep-run.sh"
+case "${1:-}" in
+    --record) run_command="GNUSTEP_RECORD=1 bash scripts/gnustep-run.sh" ;;
+    "") ;;
+    *) echo "usage: scripts/gnustep-ci.sh [--record]" >&2; exit 2 ;;
+esac
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 root="${GNUSTEP_ROOT:-$here/.gnustep-root}"
@@ -63,7 +76,7 @@ done_step "stand-in fault matrix"
 
 # Everything that runs on the display runs in one session of the root.
 step "seam checks, scripts, fault matrix, tour"
-"$here/scripts/gnustep-build.sh" --run "bash scripts/gnustep-run.sh" 2>&1 | tee "$here/build-gnustep/run.log"
+"$here/scripts/gnustep-build.sh" --run "$run_command" 2>&1 | tee "$here/build-gnustep/run.log"
 rc=${PIPESTATUS[0]}
 done_step "seam checks, scripts, fault matrix, tour"
 

@@ -31,20 +31,49 @@ transcript() {  # transcript SCRIPT OUTFILE
 }
 
 echo "== host scripts"
+# GNUSTEP_RECORD=1 (scripts/gnustep-ci.sh --record) writes each transcript as the
+# expected file instead of comparing: a shared script's GNUstep file only where
+# GNUstep answers otherwise than the stand-in's expected file (and none where it
+# no longer does), a GNUstep script's own file always. Review the difference
+# (git diff tests/gnustep) before committing it.
+record=${GNUSTEP_RECORD:-0}
 mkdir -p "$out/scripts"
 for script in tests/scripts/*.hs tests/gnustep/*.hs; do
     [ -f "$script" ] || continue
     name=$(basename "$script" .hs)
     expected=${script%.hs}.expected
+    shared=0
+    [ "${script#tests/scripts/}" != "$script" ] && shared=1
     # A shared script where GNUstep answers differently from the stand-in.
-    [ -f "tests/gnustep/scripts/$name.expected" ] && [ "${script#tests/scripts/}" != "$script" ] &&
-        expected=tests/gnustep/scripts/$name.expected
+    gnustep_expected=tests/gnustep/scripts/$name.expected
+    [ "$shared" -eq 1 ] && [ -f "$gnustep_expected" ] && expected=$gnustep_expected
     actual=$out/scripts/$(basename "$(dirname "$script")").$name.actual
     transcript "$script" >"$actual"
-    if diff -u "$expected" "$actual" >"$actual.diff"; then
+    # A script error (exit 2) stops the script where it stands: never a transcript
+    # to expect, nor to record.
+    if [ "$(tail -n 1 "$actual")" = "[exit 2]" ]; then
+        echo "FAIL $name: the script stopped at a script error"; grep '^hostsim: ' "$actual"
+        failed=$((failed + 1)); continue
+    fi
+    if [ "$record" = 1 ]; then
+        if [ "$shared" -eq 0 ]; then
+            cmp -s "$actual" "$expected" || { cp "$actual" "$expected"; echo "recorded $expected"; }
+        elif cmp -s "$actual" "${script%.hs}.expected"; then
+            [ -f "$gnustep_expected" ] && { rm "$gnustep_expected"; echo "removed $gnustep_expected (the stand-in's transcript holds)"; }
+        else
+            cmp -s "$actual" "$gnustep_expected" || { cp "$actual" "$gnustep_expected"; echo "recorded $gnustep_expected"; }
+        fi
+        echo "ok   $name (recorded)"; passed=$((passed + 1))
+        continue
+    fi
+    if [ ! -f "$expected" ]; then
+        echo "FAIL $name: no $expected (record it: bash scripts/gnustep-ci.sh --record)"
+        diff -u /dev/null "$actual" | tee "$actual.diff"; failed=$((failed + 1))
+    elif diff -u "$expected" "$actual" >"$actual.diff"; then
         echo "ok   $name"; passed=$((passed + 1))
     else
-        echo "FAIL $name (against $expected)"; cat "$actual.diff"; failed=$((failed + 1))
+        echo "FAIL $name (against $expected; once understood, record it: bash scripts/gnustep-ci.sh --record)"
+        cat "$actual.diff"; failed=$((failed + 1))
     fi
 done
 

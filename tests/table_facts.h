@@ -34,6 +34,33 @@ inline const REALmethodDefinition& LastWindowRow() {
   return windowsMethods[kWindowsMethodCount - 1];
 }
 
+// The name a row's declaration gives its entry.
+inline std::string EntryName(const REALmethodDefinition& row) {
+  const std::string declaration = row.declaration;
+  return declaration.substr(0, declaration.find_first_of(" ("));
+}
+
+// Where the method of an entry's function sits in the extension module: after
+// every earlier row's methods (a property's setter, then its getter) and its own
+// setter. A row that later rows do not move, for tests that pin one far in.
+inline size_t ExtensionModuleIndexOf(const std::string& name) {
+  size_t index = 0;
+  for (int32_t i = 0; i < kWindowsMethodCount; ++i) {
+    const REALmethodDefinition& row = windowsMethods[i];
+    if (row.setter != nullptr) ++index;
+    if (EntryName(row) == name) return index;
+    ++index;
+  }
+  return index;  // past the end: no such entry
+}
+
+// Where an entry sits among the global methods.
+inline size_t GlobalIndexOf(const std::string& name) {
+  size_t index = 0;
+  while (index < GlobalRows() && EntryName(globalMethods[index]) != name) ++index;
+  return index;
+}
+
 inline std::string ReadSource(const std::string& relative) {
   std::ifstream in(std::string(SOURCE_DIR) + "/" + relative);
   std::ostringstream text;

@@ -65,7 +65,10 @@ struct DefinitionExpectation {
   int setters;
   std::string firstDeclaration;
   uint32_t firstFlags;
-  std::string lastDeclaration;
+  // A row far in (the last one where the declarations are the table's), which rows
+  // added at the end of the table do not move.
+  size_t pinnedIndex;
+  std::string pinnedDeclaration;
 };
 
 struct VersionCase {
@@ -86,6 +89,7 @@ DefinitionExpectation WindowClass(int32_t version) {
           static_cast<int>(WindowProperties()),
           "BackingScaleFactorQVR as double",
           0x4,
+          WindowRows() - 1,
           LastWindowRow().declaration};
 }
 const DefinitionExpectation kWindowClass10 = WindowClass(10);
@@ -97,6 +101,7 @@ DefinitionExpectation ExtensionModule(int32_t version) {
           0,
           "BackingScaleFactorQVR(extends ref as window) as double",
           0x14,
+          ExtensionModuleIndexOf("CleanUpTransparentQVR"),
           "CleanUpTransparentQVR(extends ref as window, refValue as integer)"};
 }
 DefinitionExpectation GlobalsModule(int32_t version) {
@@ -106,6 +111,7 @@ DefinitionExpectation GlobalsModule(int32_t version) {
           0,
           "MenuBarHeightQVR as integer",
           0x00100010,
+          GlobalIndexOf("CollapseAllWindowsQVR"),
           "CollapseAllWindowsQVR(collapse as Boolean)"};
 }
 
@@ -157,8 +163,9 @@ void ExpectDefinitions(const std::vector<RegisteredDefinition>& got,
     EXPECT_EQ(SetterCount(got[i].methods), want[i].setters);
     EXPECT_EQ(got[i].methods.front().declaration, want[i].firstDeclaration);
     EXPECT_EQ(got[i].methods.front().flags, want[i].firstFlags);
-    // The last row shows that every row was read at the layout's own stride.
-    EXPECT_EQ(got[i].methods.back().declaration, want[i].lastDeclaration);
+    // A row far in shows that every row was read at the layout's own stride.
+    ASSERT_LT(want[i].pinnedIndex, got[i].methods.size());
+    EXPECT_EQ(got[i].methods[want[i].pinnedIndex].declaration, want[i].pinnedDeclaration);
     for (const RegisteredMethod& method : got[i].methods) {
       EXPECT_NE(method.function, nullptr) << method.declaration;
     }

@@ -503,6 +503,45 @@ TEST_P(CoverageTest, EveryGetterIsReadAndEverySetterAssigned) {
 INSTANTIATE_TEST_SUITE_P(Routes, CoverageTest, testing::Values(kClassExtensionRoute, kModuleRoute),
                          testing_plugin::RouteName);
 
+// ---- Every backed Boolean gets the bytes that are not 1 ----
+
+// The names of the B rows of plugin/tables.h: the properties backed by a setting.
+std::vector<std::string> BackedProperties() {
+#define BACKED_NAME(declaration, ...) declaration,
+  const char* const declarations[] = {PLUGIN_WINDOW_ENTRIES(
+      PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_NAME, PLUGIN_NO_ROW, PLUGIN_NO_ROW)};
+#undef BACKED_NAME
+  std::vector<std::string> names;
+  for (const std::string declaration : declarations) {
+    names.push_back(declaration.substr(0, declaration.find_first_of(" (")));
+  }
+  return names;
+}
+
+// tests/scripts/booleans.hs assigns each backed property the bytes 2, -1 and &h80
+// and reads the byte its getter answers, so that its transcript shows what the
+// setting was sent and what it kept (GNUstep keeps only the low bit of some).
+TEST(BooleanBytes, BooleansScriptSetsEveryBackedPropertyToEachByte) {
+  std::string script;
+  {
+    std::istringstream lines(ReadFile(std::string(SOURCE_DIR) + "/tests/scripts/booleans.hs"));
+    for (std::string line; std::getline(lines, line);)
+      script += line.substr(0, line.find('#')) + "\n";
+  }
+  ASSERT_FALSE(script.empty()) << "tests/scripts/booleans.hs not read";
+  const std::vector<std::string> backed = BackedProperties();
+  ASSERT_FALSE(backed.empty()) << "no B rows in plugin/tables.h";
+  for (const std::string& name : backed) {
+    for (const char* byte : {"2", "-1", "&h80"}) {
+      const std::regex assign("\\." + name + "\\s*=\\s*Boolean\\(" + byte + "\\)");
+      EXPECT_TRUE(std::regex_search(script, assign))
+          << "tests/scripts/booleans.hs does not assign " << name << " = Boolean(" << byte << ")";
+    }
+    EXPECT_TRUE(std::regex_search(script, std::regex("Byte\\(\\w+\\." + name + "\\)")))
+        << "tests/scripts/booleans.hs does not print Byte(w." << name << ")";
+  }
+}
+
 // ---- What a script holds is given back when it ends ----
 
 FILE* Discard() { return std::fopen("/dev/null", "w"); }

@@ -881,7 +881,8 @@ void ExpectModules(const FakeHost& host, uint32_t version) {
        "WindowDoesNotCycleQVR(extends ref as window, assigns value as Boolean)", 0x00100010},
       {6, Proc(&getkWindowDoesNotCycleAttribute),
        "WindowDoesNotCycleQVR(extends ref as window) as Boolean", 0x00100010},
-      {static_cast<int>(table_facts::ExtensionModuleMethods()) - 1, Proc(&CleanUpWindowTrans),
+      {static_cast<int>(table_facts::ExtensionModuleIndexOf("CleanUpTransparentQVR")),
+       Proc(&CleanUpWindowTrans),
        "CleanUpTransparentQVR(extends ref as window, refValue as integer)", 0x00100010},
   };
   for (const Slot& s : slots) {

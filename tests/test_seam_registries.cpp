@@ -67,12 +67,13 @@ std::string SelectorOf(const std::string& declaration) {
 std::map<std::string, MacClass> MacClasses(const std::string& headers) {
   std::map<std::string, MacClass> classes;
   const std::string text = CodeOnly(headers);
-  const std::regex block(R"(MACOS_CLASS(?:_ROOT)?\((\w+)(?:,\s*(\w+))?\)([\s\S]*?)@end)");
+  const std::regex block(
+      R"(MACOS_(?:CLASS|CLASS_ROOT|CATEGORY)\((\w+)(?:,\s*(\w+))?\)([\s\S]*?)@end)");
   const std::regex method(R"(([-+])\s*\([^)]*\)\s*([^;]*);)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), block);
        it != std::sregex_iterator(); ++it) {
     MacClass& cls = classes[(*it)[1]];
-    cls.superclass = (*it)[2];
+    if ((*it)[2].matched) cls.superclass = (*it)[2];  // a category names none
     const std::string body = (*it)[3];
     for (auto m = std::sregex_iterator(body.begin(), body.end(), method);
          m != std::sregex_iterator(); ++m) {
@@ -98,7 +99,9 @@ bool MacDeclares(const std::map<std::string, MacClass>& classes, std::string cls
 
 std::string MacHeaders() {
   return ReadSource("cmake/macos/include/Foundation/Foundation.h") +
-         ReadSource("cmake/macos/include/AppKit/AppKit.h");
+         ReadSource("cmake/macos/include/Foundation/SeamMessages.h") +
+         ReadSource("cmake/macos/include/AppKit/AppKit.h") +
+         ReadSource("cmake/macos/include/AppKit/SeamMessages.h");
 }
 
 // The operations are declared from the rows; one declared by hand, named for a
@@ -121,7 +124,8 @@ TEST(SeamMessages, MacDeclarationsDeclareEveryMessage) {
     EXPECT_TRUE(MacDeclares(classes, m.receiverClass, m))
         << m.operation << ": " << (m.receiver == PlatformReceiverKind::kInstance ? "-" : "+") << "["
         << m.receiverClass << " " << m.selector
-        << "] is not declared in cmake/macos/include (AppKit/AppKit.h, Foundation/Foundation.h)";
+        << "] is not declared in cmake/macos/include (AppKit/AppKit.h, Foundation/Foundation.h, "
+           "or SeamMessages.h beside each: run python3 scripts/generate.py)";
   }
 }
 
@@ -137,10 +141,12 @@ TEST(SeamMessagesReaders, ReadOperationsRowsAndDeclarations) {
       "MACOS_CLASS_ROOT(NSObject)\n+ (Class)class;\n- (id)retain;\n@end\n"
       "        MACOS_CLASS(NSWindow, NSObject) -\n    (NSRect)frame;\n"
       "- (void)setFrame:(NSRect)frameRect display:(BOOL)flag;\n@end\n"
-      "MACOS_CLASS(NSURL, NSObject) +\n    (id)fileURLWithPath : (NSString*)path;\n@end\n");
+      "MACOS_CLASS(NSURL, NSObject) +\n    (id)fileURLWithPath : (NSString*)path;\n@end\n"
+      "MACOS_CATEGORY(NSWindow)\n- (void)zoomIn:(id)value;\n@end\n");
   ASSERT_EQ(classes.size(), 3u);
+  EXPECT_EQ(classes.at("NSWindow").superclass, "NSObject");  // kept past its category
   EXPECT_EQ(classes.at("NSWindow").instanceMethods,
-            (std::set<std::string>{"frame", "setFrame:display:"}));
+            (std::set<std::string>{"frame", "setFrame:display:", "zoomIn:"}));
   EXPECT_EQ(classes.at("NSURL").classMethods, (std::set<std::string>{"fileURLWithPath:"}));
   const PlatformSeamMessage retain{"NSObject_retain", "retain", "NSObject",
                                    PlatformReceiverKind::kInstance};

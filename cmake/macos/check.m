@@ -1,9 +1,9 @@
 // Checks the Mac declarations in cmake/macos/include against GNUstep's real
-// AppKit and Foundation. Compiled with -Werror beside GNUstep's headers: each
-// function is declared there a second time, so a conflicting type does not
-// compile. Each class is declared there as a protocol of its methods; run, this
-// program answers 0 only when every such method exists in the real class with the
-// same argument and result types.
+// AppKit and Foundation, those written by hand and those scripts/generate.py
+// writes from the seam's rows (SeamMessages.h) alike. Compiled with -Werror beside GNUstep's
+// headers: each function is declared there a second time, so a conflicting type does not compile.
+// Each class is declared there as a protocol of its methods; run, this program answers 0 only when
+// every such method exists in the real class with the same argument and result types.
 #import <AppKit/AppKit.h>
 #include <objc/runtime.h>
 #include <stdio.h>
@@ -80,7 +80,16 @@ int main(void) {
                Check([NSToolbar class], @protocol(NSToolbarDeclared)) +
                Check([NSMenu class], @protocol(NSMenuDeclared)) +
                Check([NSApplication class], @protocol(NSApplicationDeclared)) +
-               Check([NSWindow class], @protocol(NSWindowDeclared));
+               Check([NSWindow class], @protocol(NSWindowDeclared)) +
+               // The seam's messages (SeamMessages.h, written by scripts/generate.py).
+               Check([NSObject class], @protocol(NSObjectSeamMessages)) +
+               Check([NSException class], @protocol(NSExceptionSeamMessages)) +
+               Check([NSURL class], @protocol(NSURLSeamMessages)) +
+               Check([NSScreen class], @protocol(NSScreenSeamMessages)) +
+               Check([NSToolbar class], @protocol(NSToolbarSeamMessages)) +
+               Check([NSMenu class], @protocol(NSMenuSeamMessages)) +
+               Check([NSApplication class], @protocol(NSApplicationSeamMessages)) +
+               Check([NSWindow class], @protocol(NSWindowSeamMessages));
   printf("declarations: %s\n", faults == 0 ? "every method agrees with GNUstep" : "FAILED");
   [pool drain];
   return faults == 0 ? 0 : 1;

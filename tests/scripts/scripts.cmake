@@ -9,7 +9,8 @@
 # against tour.transcript.expected on both main routes.
 #
 # Included by tests/CMakeLists.txt to register the tests; run with -P to check
-# one script (RUN_OPTIONS: more options for hostsim run).
+# one script (RUN_OPTIONS: more options for hostsim run), or with -DRECORD=1 to
+# write its transcript as the expected file (scripts/record-transcripts.sh).
 if(CMAKE_SCRIPT_MODE_FILE)
   separate_arguments(run_options UNIX_COMMAND "${RUN_OPTIONS}")
   execute_process(
@@ -21,7 +22,23 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND transcript "[stderr]\n${err}")
   endif()
   string(APPEND transcript "[exit ${status}]\n")
-  file(READ ${EXPECTED} expected)
+  # A script error (exit 2) stops the script where it stands: never a transcript
+  # to expect, nor to record.
+  if(status EQUAL 2)
+    message(FATAL_ERROR "${SCRIPT} on host version ${HOST_VERSION} stopped at a script "
+                        "error:\n${err}")
+  endif()
+  set(expected "")
+  if(EXISTS ${EXPECTED})
+    file(READ ${EXPECTED} expected)
+  endif()
+  if(RECORD)  # scripts/record-transcripts.sh: the transcript becomes the expected file
+    if(NOT transcript STREQUAL expected)
+      file(WRITE ${EXPECTED} "${transcript}")
+      message("recorded ${EXPECTED}")
+    endif()
+    return()
+  endif()
   if(NOT transcript STREQUAL expected)
     file(WRITE ${ACTUAL} "${transcript}")
     execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})

@@ -1,5 +1,6 @@
 // The part of AppKit that the Cocoa backend uses, declared from its public
-// interface for 32-bit Intel macOS (see Foundation/Foundation.h).
+// interface for 32-bit Intel macOS (see Foundation/Foundation.h): the classes
+// here, the seam's messages to them in SeamMessages.h.
 #pragma once
 
 #if defined(MACOS_DECLARATIONS_CHECK)
@@ -15,55 +16,24 @@
 MACOS_CLASS(NSResponder, NSObject)
 @end
 
-        MACOS_CLASS(NSScreen, NSObject) -
-    (NSRect)visibleFrame;
+MACOS_CLASS(NSScreen, NSObject)
 @end
 
-        MACOS_CLASS(NSToolbar, NSObject) -
-    (BOOL)isVisible;
-- (void)setVisible:(BOOL)shown;
+MACOS_CLASS(NSToolbar, NSObject)
 @end
 
-        MACOS_CLASS(NSMenu, NSObject) -
-    (CGFloat)menuBarHeight;
+MACOS_CLASS(NSMenu, NSObject)
 @end
 
-        MACOS_CLASS(NSApplication, NSResponder) -
-    (NSMenu*)mainMenu;
+MACOS_CLASS(NSApplication, NSResponder)
 @end
 
-        MACOS_CLASS(NSWindow, NSResponder) -
-    (NSRect)frame;
-- (void)setFrame:(NSRect)frameRect display:(BOOL)flag;
-- (void)setFrame:(NSRect)frameRect display:(BOOL)displayFlag animate:(BOOL)animateFlag;
-- (NSRect)contentRectForFrameRect:(NSRect)frameRect;
-- (NSRect)frameRectForContentRect:(NSRect)contentRect;
-- (NSScreen*)screen;
-- (CGFloat)backingScaleFactor;
-- (BOOL)isZoomed;
-- (void)zoom:(id)sender;
-- (BOOL)isMiniaturized;
-- (void)miniaturize:(id)sender;
-- (void)deminiaturize:(id)sender;
-- (NSUInteger)styleMask;
-- (void)setStyleMask:(NSUInteger)styleMask;
-- (BOOL)isDocumentEdited;
-- (void)setDocumentEdited:(BOOL)flag;
-- (void)setRepresentedFilename:(NSString*)aString;
-- (NSString*)representedFilename;
-- (BOOL)ignoresMouseEvents;
-- (void)setIgnoresMouseEvents:(BOOL)flag;
-- (BOOL)showsToolbarButton;
-- (void)setShowsToolbarButton:(BOOL)show;
-- (BOOL)hasShadow;
-- (void)setHasShadow:(BOOL)hasShadow;
-- (BOOL)canBecomeVisibleWithoutLogin;
-- (void)setCanBecomeVisibleWithoutLogin:(BOOL)flag;
-- (NSToolbar*)toolbar;
-- (CGFloat)alphaValue;
-- (void)setAlphaValue:(CGFloat)windowAlpha;
-- (void)setOpaque:(BOOL)isOpaque;
+MACOS_CLASS(NSWindow, NSResponder)
 @end
+// The messages the seam sends to these classes, as their rows' signatures fix
+// them (written by scripts/generate.py).
+#include "SeamMessages.h"
+
 #if defined(__cplusplus)
     extern "C" {
 #endif

@@ -3,10 +3,10 @@
 // A Mac build uses the system's own headers.
 //
 // The GNUstep build compiles these declarations beside GNUstep's own headers
-// (cmake/macos/check.m, with MACOS_DECLARATIONS_CHECK): each class below then
-// becomes a protocol of the same methods, which that check compares with the
-// methods of the real class, and each function is declared a second time beside
-// GNUstep's declaration of it.
+// (cmake/macos/check.m, with MACOS_DECLARATIONS_CHECK): each class below, and
+// each category of SeamMessages.h, then becomes a protocol of the same methods,
+// which that check compares with the methods of the real class, and each
+// function is declared a second time beside GNUstep's declaration of it.
 #pragma once
 
 #if defined(MACOS_DECLARATIONS_CHECK)
@@ -16,6 +16,9 @@
 #define MACOS_CLASS_ROOT(name) \
   @protocol name               \
   ##Declared
+#define MACOS_CATEGORY(name) \
+  @protocol name             \
+  ##SeamMessages
 #else
 #include <stdarg.h>
 
@@ -28,6 +31,7 @@
   @interface name {            \
     Class isa;                 \
   }
+#define MACOS_CATEGORY(name) @interface name (SeamMessages)
 
 typedef float CGFloat;  // 32-bit Intel
 typedef int NSInteger;
@@ -64,10 +68,7 @@ enum { NSUTF8StringEncoding = 4 };
 MACOS_CLASS_ROOT(NSObject)
 + (id)alloc;
 + (Class)class;
-- (id)retain;
 - (oneway void)release;
-- (id)autorelease;
-- (BOOL)respondsToSelector:(SEL)aSelector;
 - (BOOL)isKindOfClass:(Class)aClass;
 @end
 
@@ -81,14 +82,17 @@ MACOS_CLASS_ROOT(NSObject)
         MACOS_CLASS(NSDictionary, NSObject) @end
 
     MACOS_CLASS(NSException, NSObject) -
-    (NSString*)name;
-- (NSString*)reason;
-- (NSDictionary*)userInfo;
+    (NSDictionary*)userInfo;
 @end
 
-        MACOS_CLASS(NSURL, NSObject) +
-    (id)fileURLWithPath : (NSString*)path;
+MACOS_CLASS(NSURL, NSObject)
 @end
+// The messages the seam sends to these classes, as their rows' signatures fix
+// them (written by scripts/generate.py). A declaration written above, by hand,
+// is the platform's where it says more than the row's signature: release is
+// oneway, an exception's userInfo a dictionary.
+#include "SeamMessages.h"
+
 #if defined(__cplusplus)
     extern "C" {
 #endif
