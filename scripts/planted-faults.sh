@@ -288,8 +288,13 @@ run_row() { # slot row
     echo "$out" >>"$log"
     [ "$status" -ne 0 ] || { echo "FAILED its check passes with the fault: $check" >"$result"; return; }
   fi
+  # Words are looked for with every run of white space, line ends included, taken
+  # as one blank: a tool may wrap a long message where a path's length says.
+  local flat
+  flat=$(tr '\n\t' '  ' <<<"$out" | tr -s ' ')
   while IFS= read -r -d $'\x1f' word; do
-    grep -qF -- "$word" <<<"$out" ||
+    word=$(tr '\t' ' ' <<<"$word" | tr -s ' ')
+    grep -qF -- "$word" <<<"$flat" ||
       { echo "FAILED its check fails, but without \"$word\"" >"$result"; return; }
   done <<<"$words"$'\x1f'
   echo "ok $((SECONDS - started)) ${words//$'\x1f'/; }" >"$result"
