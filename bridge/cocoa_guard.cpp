@@ -35,7 +35,7 @@ struct HostExceptionRequest {
 void MakeHostException(void* context) {
   auto* request = static_cast<HostExceptionRequest*>(context);
   if (!NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
-                                   PlatformSelector("NewNSExceptionQVR:"))) {
+                                   PlatformSelector(kSelectorOf<NSException_NewNSExceptionQVR>))) {
     return;
   }
   request->hostException =
@@ -53,13 +53,15 @@ extern "C" {
 void CocoaInit(void) {
   using namespace cocoa_init;
   if (instances == nullptr &&
-      NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
-                                  PlatformSelector("GetInstancesDictionaryQVR"))) {
+      NSObject_respondsToSelector(
+          PlatformAsObject(NSException_class()),
+          PlatformSelector(kSelectorOf<NSException_GetInstancesDictionaryQVR>))) {
     instances = NSException_GetInstancesDictionaryQVR();
   }
   if (!exceptionsInitialized &&
-      NSObject_respondsToSelector(PlatformAsObject(NSException_class()),
-                                  PlatformSelector("PrepareNSExceptionQVR"))) {
+      NSObject_respondsToSelector(
+          PlatformAsObject(NSException_class()),
+          PlatformSelector(kSelectorOf<NSException_PrepareNSExceptionQVR>))) {
     NSException_PrepareNSExceptionQVR();
     exceptionsInitialized = true;
   }

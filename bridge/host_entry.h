@@ -1,7 +1,6 @@
 // The host's entry points, reached through the resolver that the host hands to
-// REALPluginMain. Each lazily bound entry point has one wrapper and one cached
-// pointer: looked up at first use, null stored as it came (and so looked up again
-// at the next use), and once found called directly for the life of the process.
+// REALPluginMain. Each has one wrapper, made from its row of
+// bridge/host_entries.def; each lazily bound one has a cached pointer as well.
 #pragma once
 
 #include <cstdint>
@@ -12,41 +11,28 @@
 // A host Boolean as the host's entry points answer it: one byte, 0 false.
 typedef unsigned char RBBoolean;
 
-// The cached pointers of the entry points whose fast path is inlined below. Such
-// a pointer is never null: until the entry point is bound it holds a binder that
-// asks the resolver by the same rule (an answer of null is not kept, so the next
-// use asks again) and calls what it was answered, so the caller's call is one
-// load and one indirect call whether bound or not.
-namespace host_entry {
-typedef RBBoolean (*GetPropValueProc)(REALobject, const char*, int32_t*);
-extern GetPropValueProc pGetPropValue
-    __attribute__((visibility("hidden")));  // one load when inlined
-}  // namespace host_entry
-
 extern "C" {
 
 // Stored by REALPluginMain before anything else; never changed afterwards.
 extern REALResolver gResolver;
 
-// Registration (start-up only).
-void REALRegisterModule(REALmoduleDefinition* module);
-void REALRegisterClassExtension(REALclassDefinition* definition);
-void REALRegisterMethod(REALmethodDefinition* method);
-
-// "REALGetPropValueInt": the host Boolean as the host answered it (0 false, any
-// other value true); 0 when the host lacks it.
-RBBoolean REALGetPropValueInt32(REALobject object, const char* propName, int32_t* value);
-// "RuntimeRaiseException": skipped when the host lacks it.
-void REALRaiseException(REALobject exception);
-// "REALUnlockObject": skipped when the host lacks it.
-void REALUnlockObject(REALobject object);
-
-// Folder items (a host Boolean of 0 / null when the host lacks them).
-RBBoolean REALFSRefFromFolderItem(REALfolderItemStruct* item, FSRef* ref, HFSUniStr255* name);
-REALfolderItemStruct* REALFolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* name);
-REALfolderItemStruct* REALFolderItemFromFSSpec(const FSSpec* spec);
+// The wrappers, one per row.
+#define HOST_ENTRY_ASKED_ONCE(wrapper, name, result, parameters, ...) result wrapper parameters;
+#define HOST_ENTRY_CACHED(wrapper, pointer, name, result, parameters, ...) \
+  result wrapper parameters;
+#include "bridge/host_entries.def"
 
 }  // extern "C"
+
+// The cached pointers. Such a pointer is never null: until its entry point is
+// bound it holds a binder that asks the resolver, keeps a non-null answer in its
+// place and calls it, or answers the fallback. A wrapper, whether bound or not, is
+// one load and one indirect call; an inlined one is the same in its caller.
+namespace host_entry {
+#define HOST_ENTRY_CACHED(wrapper, pointer, ...) \
+  extern decltype(&wrapper) pointer __attribute__((visibility("hidden")));
+#include "bridge/host_entries.def"
+}  // namespace host_entry
 
 // REALGetPropValueInt32 where the hot path calls it: one load and one indirect
 // call in the caller.

@@ -32,12 +32,6 @@ constexpr int32_t kOldestRecordVersion = 9;
 constexpr double kFirstModuleHost = 2013.0;
 constexpr double kFirstClassExtensionHostAgain = 3000.0;
 
-typedef double (*GetVersionProc)(void);
-typedef void (*RegisterPluginVersionProc)(int32_t);
-
-// The two start-up entry points are asked for once, straight from the resolver.
-void* AskResolver(const char* name) { return gResolver != nullptr ? gResolver(name) : nullptr; }
-
 void RegisterWindowsClass() {
   if (CurrentREALControlVersion >= 10) {
     windowsClass.version = CurrentREALControlVersion;
@@ -70,15 +64,9 @@ RegistrationRoute RouteFor(double hostVersion) {
 extern "C" void REALPluginMain(REALResolver resolver) {
   gResolver = resolver;
 
-  if (auto getVersion = reinterpret_cast<GetVersionProc>(AskResolver("REALGetRBVersion"))) {
-    rbversion_rbversion = getVersion();
-  }
+  rbversion_rbversion = REALGetRBVersion();  // keeps its value when the host lacks it
   CurrentREALControlVersion = RecordVersionFor(rbversion_rbversion);
-
-  if (auto announce =
-          reinterpret_cast<RegisterPluginVersionProc>(AskResolver("RegisterPluginVersion"))) {
-    announce(CurrentREALControlVersion);
-  }
+  REALRegisterPluginVersion(CurrentREALControlVersion);
   gpartname = "Window";
 
   if (RouteFor(rbversion_rbversion) == RegistrationRoute::ClassExtension) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "bridge/host_entry.h"
@@ -142,6 +143,56 @@ bool SetterInto(CutText& out, const CutText& rewritten) {
   out.Append(")");
   return true;
 }
+
+// ---- The fast path: a declaration rewritten from its shape -------------------
+//
+// A row of windowsMethods is rewritten from its declaration's shape, found when the
+// system is compiled (kWindowsDeclarationShapes), and written straight into its
+// copies: start-up scans none of its own table's declarations and puts none of them
+// together in the working buffer. AddClassParameter and SetterDeclaration take the
+// same path with the shape found at the call, so that what they answer, held
+// against the bounded format for every form and length, is what start-up writes. A
+// text that the buffer would cut goes the general way (RewriteInto, SetterInto).
+// On the module route it saves about a sixth of a cold start-up (BENCHMARKS.md).
+
+// Where the parts of a declaration lie: its length; the end of the method's name
+// (the first blank or '('); the first ')' of the name and the first ')' and first
+// blank from the name's end on. A position is the end of its range when the range
+// has no such character.
+struct DeclarationShape {
+  uint16_t length;
+  uint16_t nameEnd;
+  uint16_t closeInName;
+  uint16_t closeAfterName;
+  uint16_t blankAfterName;
+};
+
+constexpr uint16_t FirstOf(const char* text, size_t from, size_t to, char c) {
+  while (from < to && text[from] != c) ++from;
+  return static_cast<uint16_t>(from);
+}
+
+constexpr DeclarationShape ShapeOf(const char* declaration) {
+  size_t length = 0;
+  while (declaration[length] != '\0') ++length;
+  size_t nameEnd = 0;
+  while (nameEnd < length && declaration[nameEnd] != ' ' && declaration[nameEnd] != '(') ++nameEnd;
+  return {static_cast<uint16_t>(length), static_cast<uint16_t>(nameEnd),
+          FirstOf(declaration, 0, nameEnd, ')'), FirstOf(declaration, nameEnd, length, ')'),
+          FirstOf(declaration, nameEnd, length, ' ')};
+}
+
+#define SHAPE_OF_METHOD(flags, declaration, ...) ShapeOf(declaration),
+#define SHAPE_OF_PROPERTY(flags, declaration, ...) ShapeOf(declaration),
+#define SHAPE_OF_BOOLEAN(declaration, ...) ShapeOf(declaration),
+
+// The shape of each row's declaration of windowsMethods, in the same order.
+constexpr DeclarationShape kWindowsDeclarationShapes[] = {PLUGIN_WINDOW_ENTRIES(
+    SHAPE_OF_METHOD, SHAPE_OF_PROPERTY, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN)};
+
+#undef SHAPE_OF_METHOD
+#undef SHAPE_OF_PROPERTY
+#undef SHAPE_OF_BOOLEAN
 
 // A rewritten declaration as the parts RewriteInto puts together, one after the
 // other, uncut: size is the length of the whole.
@@ -331,11 +382,11 @@ void BuildAndRegisterExtensionModule() {
 
   // A property's getter and setter share one rewriting of the row's declaration;
   // each of the two declarations is then an allocation of its own. A row of the
-  // system's own table is rewritten from its shape, found when the system was
-  // compiled, and written straight into its copies; one whose texts would be cut,
-  // or a row of another table, is put together in the working buffer.
+  // system's own table takes the fast path; one whose texts would be cut, or a row
+  // of another table, is put together in the working buffer.
   const ClassParameter parameter(cls.name);
-  const bool shaped = cls.methods == windowsMethods && cls.methodCount <= kWindowsMethodCount;
+  const bool shaped = cls.methods == windowsMethods &&
+                      cls.methodCount <= static_cast<int32_t>(std::size(kWindowsDeclarationShapes));
   CutText rewritten;
   CutText setter;
   for (int32_t r = 0; r < cls.methodCount; ++r) {

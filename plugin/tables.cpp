@@ -25,16 +25,6 @@ const int32_t kWindowsMethodCount = sizeof windowsMethods / sizeof windowsMethod
 
 }  // extern "C"
 
-#define SHAPE_OF_METHOD(flags, declaration, ...) ShapeOf(declaration),
-#define SHAPE_OF_PROPERTY(flags, declaration, ...) ShapeOf(declaration),
-#define SHAPE_OF_BOOLEAN(declaration, ...) ShapeOf(declaration),
-
-constexpr DeclarationShape kWindowsDeclarationShapes[] = {PLUGIN_WINDOW_ENTRIES(
-    SHAPE_OF_METHOD, SHAPE_OF_PROPERTY, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN)};
-static_assert(sizeof kWindowsDeclarationShapes / sizeof kWindowsDeclarationShapes[0] ==
-                  sizeof windowsMethods / sizeof windowsMethods[0],
-              "one shape per row");
-
 extern "C" {
 
 // The Window class extension. The version field holds the newest record version

@@ -192,37 +192,6 @@ extern const int32_t kWindowsMethodCount;
 
 }  // extern "C"
 
-// Where the parts of a row's declaration lie, found when the system is compiled so
-// that start-up scans no declaration: its length; the end of the method's name (the
-// first blank or '('); the first ')' of the name and the first ')' and first blank
-// from the name's end on. A position is the end of its range when the range has no
-// such character.
-struct DeclarationShape {
-  uint16_t length;
-  uint16_t nameEnd;
-  uint16_t closeInName;
-  uint16_t closeAfterName;
-  uint16_t blankAfterName;
-};
-
-constexpr uint16_t FirstOf(const char* text, size_t from, size_t to, char c) {
-  while (from < to && text[from] != c) ++from;
-  return static_cast<uint16_t>(from);
-}
-
-constexpr DeclarationShape ShapeOf(const char* declaration) {
-  size_t length = 0;
-  while (declaration[length] != '\0') ++length;
-  size_t nameEnd = 0;
-  while (nameEnd < length && declaration[nameEnd] != ' ' && declaration[nameEnd] != '(') ++nameEnd;
-  return {static_cast<uint16_t>(length), static_cast<uint16_t>(nameEnd),
-          FirstOf(declaration, 0, nameEnd, ')'), FirstOf(declaration, nameEnd, length, ')'),
-          FirstOf(declaration, nameEnd, length, ' ')};
-}
-
-// The shape of each row's declaration of windowsMethods, in the same order.
-extern const DeclarationShape kWindowsDeclarationShapes[];
-
 // A table's rows, for a range-for.
 struct MethodRows {
   REALmethodDefinition* first;

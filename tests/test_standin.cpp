@@ -661,6 +661,34 @@ struct NullCFCase {
 const NullCFCase kNullCFCases[] = {
     {"CFRetain", [] { CFRetain(nullptr); }},
     {"CFRelease", [] { CFRelease(nullptr); }},
+    {"CFStringCreateMutableCopy", [] { CFStringCreateMutableCopy(nullptr, 0, nullptr); }},
+    {"CFStringNormalize", [] { CFStringNormalize(nullptr, kCFStringNormalizationFormD); }},
+    {"CFStringGetLength", [] { CFStringGetLength(nullptr); }},
+    {"CFStringGetCharacters",
+     [] {
+       UniChar buffer[1];
+       CFStringGetCharacters(nullptr, CFRange{0, 0}, buffer);
+     }},
+    // Either object null: the URL, then the component.
+    {"CFURLCreateCopyAppendingPathComponent",
+     [] {
+       CFURLCreateCopyAppendingPathComponent(nullptr, nullptr, PlatformCFString(makeString("a")),
+                                             false);
+     }},
+    {"CFURLCreateCopyAppendingPathComponent",
+     [] {
+       CFURLCreateCopyAppendingPathComponent(
+           nullptr, PlatformCFURL(NSURL_fileURLWithPath(makeString("/tmp"))), nullptr, false);
+     }},
+    {"CFURLCreateCopyDeletingLastPathComponent",
+     [] { CFURLCreateCopyDeletingLastPathComponent(nullptr, nullptr); }},
+    {"CFURLCopyLastPathComponent", [] { CFURLCopyLastPathComponent(nullptr); }},
+    {"CFURLCopyFileSystemPath", [] { CFURLCopyFileSystemPath(nullptr, kCFURLPOSIXPathStyle); }},
+    {"CFURLGetFSRef",
+     [] {
+       FSRef ref{};
+       CFURLGetFSRef(nullptr, &ref);
+     }},
 };
 
 TEST(StandinDeathTest, CoreFoundationStopsOnANullObject) {

@@ -3,7 +3,8 @@
 // the same object as an NSURL (strings.h); both count as live stand-in objects.
 //
 // File URLs keep their POSIX path as UTF-8 without a trailing slash (except the
-// root "/"); names cross as UTF-16.
+// root "/"); names cross as UTF-16. A null object, on which the platform would
+// crash, stops the process with a line naming the function (checkedCF).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,17 +15,9 @@
 #include "platform/platform.h"
 #include "platform/standin/strings.h"
 
-namespace {
+using platform_control::checkedCF;
 
-// Core Foundation does not accept null objects: a null here is a fault of the
-// caller, and the platform would crash on it.
-PlatformObject* Checked(CFTypeRef object, const char* function) {
-  if (object == nullptr) {
-    std::fprintf(stderr, "%s: called with a null object\n", function);
-    std::abort();
-  }
-  return const_cast<PlatformObject*>(static_cast<const PlatformObject*>(object));
-}
+namespace {
 
 CFStringRef AsCF(StringObject* string) { return PlatformCFString(string); }
 CFURLRef AsCF(URLObject* url) { return PlatformCFURL(url); }
@@ -52,14 +45,24 @@ std::string WithoutTrailingSlash(std::string path) {
 
 }  // namespace
 
+// Core Foundation takes no null object: a null here is a fault of the caller, and
+// the platform would crash on it.
+PlatformObject* platform_control::checkedCF(const void* object, const char* function) {
+  if (object == nullptr) {
+    std::fprintf(stderr, "%s: called with a null object\n", function);
+    std::abort();
+  }
+  return const_cast<PlatformObject*>(static_cast<const PlatformObject*>(object));
+}
+
 extern "C" {
 
 CFTypeRef CFRetain(CFTypeRef object) {
-  platform_control::retain(Checked(object, "CFRetain"));
+  platform_control::retain(checkedCF(object, "CFRetain"));
   return object;
 }
 
-void CFRelease(CFTypeRef object) { platform_control::release(Checked(object, "CFRelease")); }
+void CFRelease(CFTypeRef object) { platform_control::release(checkedCF(object, "CFRelease")); }
 
 // ---- CFString ----
 
@@ -72,14 +75,14 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex maxLength,
                                              CFStringRef string) {
-  StringObject* source = platform_control::asString(string);
+  StringObject* source = platform_control::asString(checkedCF(string, "CFStringCreateMutableCopy"));
   if (source == nullptr) return nullptr;
   if (maxLength > 0 && static_cast<CFIndex>(source->units.size()) > maxLength) return nullptr;
   return const_cast<CFMutableStringRef>(AsCF(platform_control::newString(source->units)));
 }
 
 void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form) {
-  StringObject* target = platform_control::asString(string);
+  StringObject* target = platform_control::asString(checkedCF(string, "CFStringNormalize"));
   if (target == nullptr) return;
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* normalizer = NormalizerFor(form, status);
@@ -91,12 +94,12 @@ void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
-  StringObject* source = platform_control::asString(string);
+  StringObject* source = platform_control::asString(checkedCF(string, "CFStringGetLength"));
   return source == nullptr ? 0 : static_cast<CFIndex>(source->units.size());
 }
 
 void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
-  StringObject* source = platform_control::asString(string);
+  StringObject* source = platform_control::asString(checkedCF(string, "CFStringGetCharacters"));
   if (source == nullptr || buffer == nullptr || range.location < 0 || range.length < 0) return;
   const CFIndex size = static_cast<CFIndex>(source->units.size());
   if (range.location > size || range.length > size - range.location) return;
@@ -107,8 +110,10 @@ void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer) {
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url,
                                                CFStringRef pathComponent, Boolean) {
-  URLObject* base = platform_control::asURL(url);
-  StringObject* component = platform_control::asString(pathComponent);
+  URLObject* base =
+      platform_control::asURL(checkedCF(url, "CFURLCreateCopyAppendingPathComponent"));
+  StringObject* component =
+      platform_control::asString(checkedCF(pathComponent, "CFURLCreateCopyAppendingPathComponent"));
   if (base == nullptr || component == nullptr) return nullptr;
   std::string path = WithoutTrailingSlash(base->path);
   if (path.empty() || path.back() != '/') path += '/';
@@ -117,7 +122,8 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef, CFURLRef url,
 }
 
 CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef, CFURLRef url) {
-  URLObject* source = platform_control::asURL(url);
+  URLObject* source =
+      platform_control::asURL(checkedCF(url, "CFURLCreateCopyDeletingLastPathComponent"));
   if (source == nullptr) return nullptr;
   const std::string path = WithoutTrailingSlash(source->path);
   if (path == "/" || path.empty()) return nullptr;  // nothing left to delete
@@ -127,7 +133,7 @@ CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef, CFURLRef url) 
 }
 
 CFStringRef CFURLCopyLastPathComponent(CFURLRef url) {
-  URLObject* source = platform_control::asURL(url);
+  URLObject* source = platform_control::asURL(checkedCF(url, "CFURLCopyLastPathComponent"));
   if (source == nullptr) return nullptr;
   const std::string path = WithoutTrailingSlash(source->path);
   if (path == "/") return AsCF(platform_control::newStringUTF8("/"));
@@ -137,7 +143,7 @@ CFStringRef CFURLCopyLastPathComponent(CFURLRef url) {
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle) {
-  URLObject* source = platform_control::asURL(url);
+  URLObject* source = platform_control::asURL(checkedCF(url, "CFURLCopyFileSystemPath"));
   if (source == nullptr || pathStyle != kCFURLPOSIXPathStyle) return nullptr;
   return AsCF(platform_control::newStringUTF8(WithoutTrailingSlash(source->path)));
 }

@@ -18,7 +18,7 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* ref) {
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref) {
-  URLObject* source = platform_control::asURL(url);
+  URLObject* source = platform_control::asURL(platform_control::checkedCF(url, "CFURLGetFSRef"));
   return source != nullptr && platform_control::fsRefForPath(source->path, ref);
 }
 

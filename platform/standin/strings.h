@@ -38,4 +38,10 @@ URLObject* newURL(std::string path);
 StringObject* asString(const void* object);
 URLObject* asURL(const void* object);
 
+// The object a Core Foundation function was called with. Core Foundation takes no
+// null object and the platform crashes on one, so on a null this stops the process
+// with "FUNCTION: called with a null object" on standard error: a caller's missing
+// null check shows instead of an answer of null.
+PlatformObject* checkedCF(const void* object, const char* function);
+
 }  // namespace platform_control

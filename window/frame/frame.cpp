@@ -55,7 +55,7 @@ double rbHIWindowGetBackingScaleFactor(REALwindow window) {
   return GuardedWindowResult(window, 1.0, [](NSWindowRef nsWindow) -> double {
     if (nsWindow == nullptr) return 1.0;
     if (!NSObject_respondsToSelector(PlatformAsObject(nsWindow),
-                                     PlatformSelector("backingScaleFactor")))
+                                     PlatformSelector(kSelectorOf<NSWindow_backingScaleFactor>)))
       return 1.0;
     return static_cast<double>(NSWindow_backingScaleFactor(nsWindow));
   });
