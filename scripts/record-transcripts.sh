@@ -7,25 +7,45 @@
 # first. Review the difference (git diff tests/scripts) before committing it.
 #
 #   scripts/record-transcripts.sh [NAME...]   (default: every script and the tour)
+#   scripts/record-transcripts.sh --list [NAME...]
+#                                    only the expected files it would write, one a
+#                                    line (no build); script.expected_files fails on
+#                                    an expected file of tests/scripts not listed
 #
 # GNUstep's transcripts are recorded by bash scripts/gnustep-ci.sh --record.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-BUILD_DIR=$build bash "$root/scripts/build.sh" >/dev/null
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
 cd "$root"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for script in tests/scripts/*.hs; do names+=("$(basename "$script" .hs)"); done
   names+=(tour)
 fi
-for name in "${names[@]}"; do
-  if [ "$name" = tour ]; then
+# The script of NAME, its expected file and the options of its run.
+transcript_of() { # name
+  if [ "$1" = tour ]; then
     script=examples/tour.hs expected=tests/scripts/tour.transcript.expected options=--transcript
   else
-    script=tests/scripts/$name.hs expected=tests/scripts/$name.expected options=
+    script=tests/scripts/$1.hs expected=tests/scripts/$1.expected options=
     [ -f "$script" ] || { echo "record-transcripts: no $script" >&2; exit 2; }
   fi
+}
+if [ "$list" -eq 1 ]; then
+  for name in "${names[@]}"; do
+    transcript_of "$name"
+    echo "$expected"
+  done
+  exit 0
+fi
+BUILD_DIR=$build bash "$root/scripts/build.sh" >/dev/null
+for name in "${names[@]}"; do
+  transcript_of "$name"
   cmake -DHOSTSIM="$build/host/hostsim" -DPLUGIN="$build/plugin/WindowPlugin.so" \
     -DHOST_VERSION=2012.5 -DSCRIPT="$root/$script" -DEXPECTED="$root/$expected" \
     -DRUN_OPTIONS="$options" -DRECORD=1 -P tests/scripts/scripts.cmake
