@@ -14,7 +14,7 @@
 #     when a C++ exception passes through it;
 #   - no external symbol is defined in two objects (weak definitions aside);
 #   - every name of plugin/exports.list is defined, in __TEXT, of default
-#     visibility, and no other symbol has default visibility;
+#     visibility, and no other symbol, strong or weak, has default visibility;
 #   - no absolute relocation in __TEXT, code the loader would have to rebase.
 # libc++ features newer than the deployment target do not compile
 # (cmake/macho-i386.cmake). Prints one summary line. Nothing is linked: Debian's
@@ -27,6 +27,7 @@
 #   macho-check.sh --check-objects OBJECT...
 #                               only the check of the objects given, against the
 #                               lists in $MACHO_CHECK_EXPORTS and $MACHO_CHECK_IMPORTS
+#                               and the headers under $MACHO_CHECK_HEADERS
 #                               (the self-test runs each case so, as a run of its own)
 # Every failure says why: a fault found, a step that failed, or, should a command
 # stop the script under set -e, the command that did.
@@ -299,8 +300,8 @@ check_objects "${objects[@]}"
 # must pass. A list "*.list" stands in for plugin/exports.list; the lines of a list
 # "*.txt" are added to scripts/macho-imports.txt, after its last line (before its
 # first for a list "*.head.txt"). The headers are those of cmake/macos/include with
-# the planted ones of tests/macho/include beside them. The case "two faults" checks the
-# rule itself: two units of two faults, judged by the rule as if they were one
+# the planted ones of tests/macho/include beside them. The case "two faults" checks
+# the rule itself: two units of two faults, judged by the rule as if they were one
 # case of the first fault's message, must be refused.
 #   unit | extra flags | real object it replaces | list | message | detail
 cases=(
