@@ -7,18 +7,19 @@
 # first. Review the difference (git diff tests/scripts) before committing it.
 #
 #   scripts/record-transcripts.sh [NAME...]   (default: every script and the tour)
-#   scripts/record-transcripts.sh --list [NAME...]
-#                                    only the expected files it would write, one a
-#                                    line (no build); script.expected_files fails on
-#                                    an expected file of tests/scripts not listed
+#   scripts/record-transcripts.sh --check     only that every expected file of
+#                                             tests/scripts is one it writes (no
+#                                             build; CTest's script.expected_files):
+#                                             one left by a script renamed or
+#                                             removed holds what no test reads
 #
 # GNUstep's transcripts are recorded by bash scripts/gnustep-ci.sh --record.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-list=0
-if [ "${1:-}" = --list ]; then
-  list=1
+check=0
+if [ "${1:-}" = --check ] && [ $# -eq 1 ]; then
+  check=1
   shift
 fi
 cd "$root"
@@ -36,11 +37,22 @@ transcript_of() { # name
     [ -f "$script" ] || { echo "record-transcripts: no $script" >&2; exit 2; }
   fi
 }
-if [ "$list" -eq 1 ]; then
-  for name in "${names[@]}"; do
+if [ "$check" -eq 1 ]; then
+  written=$(for name in "${names[@]}"; do
     transcript_of "$name"
     echo "$expected"
+  done)
+  unwritten=()
+  for file in tests/scripts/*.expected; do
+    grep -qxF -- "$file" <<<"$written" || unwritten+=("$file")
   done
+  if [ ${#unwritten[@]} -gt 0 ]; then
+    echo "record-transcripts: expected files that scripts/record-transcripts.sh does not" \
+      "write, which no test reads (remove each, or restore its script):" >&2
+    printf '  %s\n' "${unwritten[@]}" >&2
+    exit 1
+  fi
+  echo "record-transcripts: each expected file of tests/scripts is one it writes"
   exit 0
 fi
 BUILD_DIR=$build bash "$root/scripts/build.sh" >/dev/null

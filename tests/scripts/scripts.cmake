@@ -8,36 +8,9 @@
 # line after the statement and comment that produced it, is checked the same way
 # against tour.transcript.expected on both main routes.
 #
-# script.expected_files: every NAME.expected here is one that
-# scripts/record-transcripts.sh writes (its --list), so that none is left behind
-# by a script renamed or removed, holding what no test reads.
-#
 # Included by tests/CMakeLists.txt to register the tests; run with -P to check
 # one script (RUN_OPTIONS: more options for hostsim run), or with -DRECORD=1 to
-# write its transcript as the expected file (scripts/record-transcripts.sh); or
-# with -DRECORDER (the recorder) and -DSOURCE_DIR for script.expected_files.
-if(CMAKE_SCRIPT_MODE_FILE AND DEFINED RECORDER)
-  execute_process(COMMAND bash ${RECORDER} --list OUTPUT_VARIABLE written RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${RECORDER} --list failed (${status})")
-  endif()
-  string(REPLACE "\n" ";" written "${written}")
-  file(GLOB found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/tests/scripts/*.expected)
-  set(unwritten "")
-  foreach(file IN LISTS found)
-    list(FIND written "${file}" at)
-    if(at EQUAL -1)
-      string(APPEND unwritten "\n  ${file}")
-    endif()
-  endforeach()
-  if(NOT unwritten STREQUAL "")
-    message(FATAL_ERROR "expected files that scripts/record-transcripts.sh does not write, which no "
-                        "test reads (remove each, or restore its script):${unwritten}")
-  endif()
-  list(LENGTH found count)
-  message(STATUS "each of the ${count} expected files is one scripts/record-transcripts.sh writes")
-  return()
-endif()
+# write its transcript as the expected file (scripts/record-transcripts.sh).
 if(CMAKE_SCRIPT_MODE_FILE)
   separate_arguments(run_options UNIX_COMMAND "${RUN_OPTIONS}")
   execute_process(
@@ -94,10 +67,6 @@ foreach(script ${SCRIPT_FILES})
                      -P ${CMAKE_CURRENT_LIST_FILE})
   endforeach()
 endforeach()
-
-add_test(NAME script.expected_files
-         COMMAND ${CMAKE_COMMAND} -DRECORDER=${PROJECT_SOURCE_DIR}/scripts/record-transcripts.sh
-                 -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_FILE})
 
 # The example tour runs to its end on both main routes.
 foreach(version 2012.5 2013.04)
