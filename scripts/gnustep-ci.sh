@@ -33,6 +33,7 @@ esac
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 root="${GNUSTEP_ROOT:-$here/.gnustep-root}"
+. "$here/scripts/jobs.sh"
 failures=0
 timings=()
 step() { printf '\n---- gnustep: %s ----\n' "$1"; step_start=$SECONDS; }
@@ -44,7 +45,6 @@ fallback_64() {
         apt-get install -y -qq --no-install-recommends gobjc++ make gnustep-devel \
             libgnustep-gui-dev xvfb xauth >/dev/null || exit 1
     fi
-    . "$here/scripts/jobs.sh"
     make -s -j"$jobs" -f "$here/platform/cocoa/Makefile" SRC="$here" OUT="$here/build-gnustep64" \
         WERROR=1 "$here/build-gnustep64/seam_check" || exit 1
     xvfb-run -a "$here/build-gnustep64/seam_check"
@@ -66,7 +66,7 @@ done_step "build"
 # The stand-in's fault matrix in the same run, for its cell counts by selector.
 step "stand-in fault matrix"
 if [ -f "$here/build/CMakeCache.txt" ]; then
-    cmake --build "$here/build" --target test_fault_matrix -j8 >/dev/null || exit 1
+    cmake --build "$here/build" --target test_fault_matrix -j"$jobs" >/dev/null || exit 1
 else
     bash "$here/scripts/build.sh" >/dev/null || exit 1
 fi
@@ -83,5 +83,5 @@ done_step "seam checks, scripts, fault matrix, tour"
 printf '\n---- gnustep stage timings ----\n'
 printf '%s\n' "${timings[@]}"
 printf '\n'
-grep -E '^(stand-in: |fault matrix: |gnustep: [0-9]+ passed)' "$here/build-gnustep/run.log"
+grep -E '^(stand-in: |fault matrix: |FAIL the fault matrix |gnustep: [0-9]+ passed)' "$here/build-gnustep/run.log"
 exit $rc

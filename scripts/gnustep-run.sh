@@ -82,35 +82,53 @@ done
 # FAILED ANSWERED") go to a file; the stand-in's, written by gnustep-ci.sh in the
 # same run, give the stand-in's cells for the messages GNUstep answers.
 echo "== fault matrix on real windows"
-counts=$out/fault-matrix.counts standin=$out/fault-matrix.standin.counts
+counts=$out/fault-matrix.counts standin=$out/fault-matrix.standin.counts matrix_log=$out/fault-matrix.out
 rm -f "$counts"
-if FAULT_MATRIX_COUNTS=$counts display "$out/test_fault_matrix" >"$out/fault-matrix.out" 2>&1; then
-    matrix_ok=1
-else
-    matrix_ok=0; grep -E '^\[  FAILED  \]' "$out/fault-matrix.out"; echo "(output in $out/fault-matrix.out)"
-fi
-read -r cells cells_failed < <(awk '!/^#/ { c += $3; f += $4 } END { print c + 0, f + 0 }' "$counts" 2>/dev/null || echo "0 0")
-# The cells check live objects as the stand-in's do: the counts file says what was
-# counted (the references the seam holds), and a matrix that counted nothing fails.
-counted=$(sed -n 's/^# objects counted: //p' "$counts" 2>/dev/null | head -n 1)
-if [ -n "$counted" ]; then
-    echo "fault matrix: $cells cells, $cells_failed failed; objects counted: $counted"
-else
-    echo "fault matrix: $cells cells, $cells_failed failed; objects not counted"
-    echo "FAIL the fault matrix counted no objects"; matrix_ok=0
-fi
-if [ -f "$standin" ]; then
-    read -r standin_cells standin_all < <(awk '/^#/ { next } NR == FNR { if ($5 == 1) answered[$2] = 1; next }
-        { all += $3; if ($2 in answered) c += $3 } END { print c + 0, all + 0 }' "$counts" "$standin")
-    echo "stand-in: $standin_cells cells for the messages GNUstep answers ($standin_all in all)"
-    [ "$cells" -ge "$standin_cells" ] || { echo "FAIL fewer cells on real windows than the stand-in has"; matrix_ok=0; }
-else
-    echo "FAIL no stand-in cell counts ($standin)"; matrix_ok=0
-fi
-if [ "$matrix_ok" -eq 1 ] && [ "$cells_failed" -eq 0 ] && [ "$cells" -gt 0 ]; then
-    echo "ok   fault matrix"; passed=$((passed + 1))
-else
+matrix_status=0
+FAULT_MATRIX_COUNTS=$counts display "$out/test_fault_matrix" >"$matrix_log" 2>&1 || matrix_status=$?
+if [ "$matrix_status" -gt 128 ]; then
+    # Killed by a signal: the run stopped where it stood, and what it counted is
+    # no measure of anything. The shell's own line about it, when its log has one.
+    signal=$((matrix_status - 128))
+    said=$(grep -m1 -E 'Segmentation fault|Bus error|Illegal instruction|Aborted|Floating point exception|Killed' \
+        "$matrix_log" | sed -E 's/^.*(Segmentation fault|Bus error|Illegal instruction|Aborted|Floating point exception|Killed).*$/\1/')
+    echo "FAIL the fault matrix crashed: signal $signal (SIG$(kill -l "$signal" 2>/dev/null || echo '?')${said:+, $said}); its log: $matrix_log"
+    grep -E '^\[ RUN      \]' "$matrix_log" | tail -n 1 | sed 's/^/  last test begun: /'
     echo "FAIL fault matrix"; failed=$((failed + 1))
+elif [ ! -f "$counts" ]; then
+    grep -E '^\[  FAILED  \]' "$matrix_log"
+    echo "FAIL the fault matrix (exit $matrix_status) wrote no counts ($counts); its log: $matrix_log"
+    echo "FAIL fault matrix"; failed=$((failed + 1))
+else
+    if [ "$matrix_status" -eq 0 ]; then
+        matrix_ok=1
+    else
+        matrix_ok=0; grep -E '^\[  FAILED  \]' "$matrix_log"; echo "(output in $matrix_log)"
+    fi
+    read -r cells cells_failed < <(awk '!/^#/ { c += $3; f += $4 } END { print c + 0, f + 0 }' "$counts")
+    # The cells check live objects as the stand-in's do: the counts file says what
+    # was counted (the references the seam holds), and a matrix that counted nothing
+    # fails.
+    counted=$(sed -n 's/^# objects counted: //p' "$counts" | head -n 1)
+    if [ -n "$counted" ]; then
+        echo "fault matrix: $cells cells, $cells_failed failed; objects counted: $counted"
+    else
+        echo "fault matrix: $cells cells, $cells_failed failed; objects not counted"
+        echo "FAIL the fault matrix counted no objects"; matrix_ok=0
+    fi
+    if [ -f "$standin" ]; then
+        read -r standin_cells standin_all < <(awk '/^#/ { next } NR == FNR { if ($5 == 1) answered[$2] = 1; next }
+            { all += $3; if ($2 in answered) c += $3 } END { print c + 0, all + 0 }' "$counts" "$standin")
+        echo "stand-in: $standin_cells cells for the messages GNUstep answers ($standin_all in all)"
+        [ "$cells" -ge "$standin_cells" ] || { echo "FAIL fewer cells on real windows than the stand-in has"; matrix_ok=0; }
+    else
+        echo "FAIL no stand-in cell counts ($standin)"; matrix_ok=0
+    fi
+    if [ "$matrix_ok" -eq 1 ] && [ "$cells_failed" -eq 0 ] && [ "$cells" -gt 0 ]; then
+        echo "ok   fault matrix"; passed=$((passed + 1))
+    else
+        echo "FAIL fault matrix"; failed=$((failed + 1))
+    fi
 fi
 
 echo "== tour with snapshots"

@@ -14,7 +14,7 @@
 #     when a C++ exception passes through it;
 #   - no external symbol is defined in two objects (weak definitions aside);
 #   - every name of plugin/exports.list is defined, in __TEXT, of default
-#     visibility, and no other symbol has default visibility;
+#     visibility, and no other symbol, strong or weak, has default visibility;
 #   - no absolute relocation in __TEXT, code the loader would have to rebase.
 # libc++ features newer than the deployment target do not compile
 # (cmake/macho-i386.cmake). Prints one summary line. Nothing is linked: Debian's
@@ -27,6 +27,7 @@
 #   macho-check.sh --check-objects OBJECT...
 #                               only the check of the objects given, against the
 #                               lists in $MACHO_CHECK_EXPORTS and $MACHO_CHECK_IMPORTS
+#                               and the headers under $MACHO_CHECK_HEADERS
 #                               (the self-test runs each case so, as a run of its own)
 # Every failure says why: a fault found, a step that failed, or, should a command
 # stop the script under set -e, the command that did.
@@ -36,9 +37,10 @@ out=${MACHO_BUILD_DIR:-$root/build-macho}
 mkdir -p "$out" && out=$(cd "$out" && pwd)
 imports_list=${MACHO_CHECK_IMPORTS:-$root/scripts/macho-imports.txt}
 exports_list=${MACHO_CHECK_EXPORTS:-$root/plugin/exports.list}
-headers=$root/cmake/macos/include
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -gt 8 ] && jobs=8
+headers=${MACHO_CHECK_HEADERS:-$root/cmake/macos/include}
+# The build's jobs: JOBS as scripts/jobs.sh reads it; unset, one per core, at most 8.
+. "$root/scripts/jobs.sh"
+[ -n "${JOBS:-}${CMAKE_BUILD_PARALLEL_LEVEL:-}" ] || [ "$jobs" -le 8 ] || jobs=8
 
 said=0
 fail() {
@@ -67,10 +69,11 @@ read_imports_list() {
     { first[$0] = NR; print $0, group }' "$imports_list"
 }
 
-# Each name of a header's group must be declared by that header: a function or
-# variable as NAME followed by "(", ";" or "[", a class by the class macros. One
-# line for each name that is not: "undeclared NAME HEADER", or "longer NAME HEADER
-# DECLARED" when the header declares only longer names that end in it.
+# Each name of a header's group must be declared by that header, outside its
+# comments: a function or variable as NAME followed by "(", ";" or "[", a class by
+# the class macros. One line for each name that is not: "undeclared NAME HEADER",
+# "longer NAME HEADER DECLARED" when the header declares only longer names that end
+# in it, or "comment NAME HEADER" when only a comment of the header mentions it.
 check_headers() {
   local name group file word bare longer
   while read -r name group; do
@@ -89,6 +92,8 @@ check_headers() {
       sed 's/ *[(;[]$//' | sort -u | paste -sd' ' || true)
     if [ -n "$longer" ]; then
       echo "longer $name $group $longer"
+    elif grep '^ *//' "$file" | grep -qE -- "$word"; then
+      echo "comment $name $group"
     else
       echo "undeclared $name $group"
     fi
@@ -170,13 +175,17 @@ $bad"
   [ -z "$bad" ] || fault "$list_name names a symbol twice:
 $bad"
   headers_said=$(check_headers <<<"$listed")
-  bad=$(awk '$1 == "undeclared" { rest = ""; for (i = 4; i <= NF; i++) rest = rest " " $i
-    print $2 " is not declared by cmake/macos/include/" $3 rest }' <<<"$headers_said")
+  bad=$(awk -v h="${headers#"$root"/}" '$1 == "undeclared" { rest = ""; for (i = 4; i <= NF; i++) rest = rest " " $i
+    print $2 " is not declared by " h "/" $3 rest }' <<<"$headers_said")
   [ -z "$bad" ] || fault "names of $list_name that their group's header does not declare:
 $bad"
-  bad=$(awk '$1 == "longer" {d = $4; for (i = 5; i <= NF; i++) d = d ", " $i
-    print $2 " (cmake/macos/include/" $3 " declares only " d ")"}' <<<"$headers_said")
+  bad=$(awk -v h="${headers#"$root"/}" '$1 == "longer" {d = $4; for (i = 5; i <= NF; i++) d = d ", " $i
+    print $2 " (" h "/" $3 " declares only " d ")"}' <<<"$headers_said")
   [ -z "$bad" ] || fault "names of $list_name whose header declares only longer names ending in them:
+$bad"
+  bad=$(awk -v h="${headers#"$root"/}" '$1 == "comment" {
+    print $2 " (named by a comment of " h "/" $3 ")" }' <<<"$headers_said")
+  [ -z "$bad" ] || fault "names of $list_name that their group's header mentions only in a comment:
 $bad"
   unknown=$(comm -23 <(echo "$imports") <(awk '{print $1}' <<<"$listed" | sort -u) | grep . || true)
   if [ -n "$unknown" ]; then
@@ -222,7 +231,8 @@ $unknown"
 $twice"
 
   # The export list: its names defined in __TEXT with default visibility, and no
-  # other symbol of default visibility.
+  # other symbol of default visibility, strong or weak (the loader exports a weak
+  # definition as it does a strong one).
   local exports undefined_exports="" outside="" hidden="" entry extra
   exports=$(grep -vE '^[ \t]*(#|$)' "$exports_list" | sort -u)
   for name in $exports; do
@@ -237,8 +247,11 @@ $twice"
   [ -z "$undefined_exports" ] || fault "names of ${exports_list#"$root"/} that no object defines:$undefined_exports"
   [ -z "$outside" ] || fault "names of ${exports_list#"$root"/} defined outside __TEXT:$outside"
   [ -z "$hidden" ] || fault "names of ${exports_list#"$root"/} not of default visibility:$hidden"
-  extra=$(awk '$3 ~ /default$/ {print $4}' <<<"$symbols" | sort -u | comm -23 - <(echo "$exports"))
+  extra=$(awk '$3 == "default" {print $4}' <<<"$symbols" | sort -u | comm -23 - <(echo "$exports"))
   [ -z "$extra" ] || fault "symbols of default visibility that ${exports_list#"$root"/} does not name:
+$extra"
+  extra=$(awk '$3 == "weak-default" {print $4}' <<<"$symbols" | sort -u | comm -23 - <(echo "$exports"))
+  [ -z "$extra" ] || fault "weak definitions of default visibility that ${exports_list#"$root"/} does not name:
 $extra"
 
   # Code the loader would rebase: a plain (GENERIC_RELOC_VANILLA) relocation that
@@ -285,8 +298,10 @@ check_objects "${objects[@]}"
 # A unit whose case is "compile" must instead fail to compile with the message,
 # and compile without the availability overlay; units whose message is "passes"
 # must pass. A list "*.list" stands in for plugin/exports.list; the lines of a list
-# "*.txt" are added to scripts/macho-imports.txt. The case "two faults" checks the
-# rule itself: two units of two faults, judged by the rule as if they were one
+# "*.txt" are added to scripts/macho-imports.txt, after its last line (before its
+# first for a list "*.head.txt"). The headers are those of cmake/macos/include with
+# the planted ones of tests/macho/include beside them. The case "two faults" checks
+# the rule itself: two units of two faults, judged by the rule as if they were one
 # case of the first fault's message, must be refused.
 #   unit | extra flags | real object it replaces | list | message | detail
 cases=(
@@ -304,8 +319,11 @@ cases=(
   "newer_libcxx.cpp|compile||exports.list|is unavailable: introduced in macOS|"
   "|||pattern-line.txt|holds lines that are not exact names|"
   "|||undeclared.txt|that their group's header does not declare|_CFBundleGetMainBundle"
-  "|||longer-declared.txt|whose header declares only longer names ending in them|_Release (cmake/macos/include/CoreFoundation/CoreFoundation.h declares only CFRelease)"
+  "|||longer-declared.txt|whose header declares only longer names ending in them|headers/CoreFoundation/CoreFoundation.h declares only CFRelease)"
   "|||listed-twice.txt|names a symbol twice|_CFRelease (first on line"
+  "|||no-group.head.txt|holds names in no group|_PlantedInNoGroup"
+  "|||comment-only.txt|that their group's header mentions only in a comment|_PlantedInComment (named by a comment of"
+  "weak_visible.cpp|||exports.list|weak definitions of default visibility that plugin/exports.list does not name|__Z18PlantedWeakVisiblev"
   "inline_one.cpp inline_two.cpp|||exports.list|passes|"
   "visible.cpp unlisted.cpp|||exports.list|two faults|"
 )
@@ -351,6 +369,9 @@ $3"
 $3"; return 1; }
 }
 
+planted_headers=$out/planted/headers
+rm -rf "$planted_headers" && mkdir -p "$planted_headers"
+cp -r "$headers"/. "$planted"/include/. "$planted_headers"/
 passed=0
 headlines=()
 for entry in "${cases[@]}"; do
@@ -383,11 +404,14 @@ $log"
   case $list in
     exports.list) ;;
     *.list) exports=$planted/$list ;;
+    *.head.txt) imports=$out/planted/$list && mkdir -p "$out/planted" &&
+      cat "$planted/$list" "$root/scripts/macho-imports.txt" >"$imports" ;;
     *.txt) imports=$out/planted/$list && mkdir -p "$out/planted" &&
       cat "$root/scripts/macho-imports.txt" "$planted/$list" >"$imports" ;;
   esac
   status=0
-  log=$(MACHO_CHECK_EXPORTS=$exports MACHO_CHECK_IMPORTS=$imports MACHO_BUILD_DIR=$out \
+  log=$(MACHO_CHECK_EXPORTS=$exports MACHO_CHECK_IMPORTS=$imports MACHO_CHECK_HEADERS=$planted_headers \
+    MACHO_BUILD_DIR=$out \
     bash "$0" --check-objects "${set[@]}" 2>&1 >/dev/null) || status=$?
   case $message in
     passes)

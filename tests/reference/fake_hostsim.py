@@ -15,7 +15,8 @@ not read. A script may use only what reference.py writes: `window NAME ...`,
 FAKE_HOSTSIM_FAULT, when set, makes the fake answer what the generator must refuse:
 `module-flags` gives FlagProbeQVR's getter on the module route the row's flag word
 with 0x20 added in place of 0x10; `window-and-application` makes FrameProbeQVR ask
-the application for its main menu before it sends to the window.
+the application for its main menu before it sends to the window;
+`short-system-log` leaves out of the system log the line of a run's first raise.
 """
 
 import json
@@ -24,7 +25,7 @@ import re
 import sys
 
 FAULT = os.environ.get("FAKE_HOSTSIM_FAULT", "")
-if FAULT not in ("", "module-flags", "window-and-application"):
+if FAULT not in ("", "module-flags", "window-and-application", "short-system-log"):
     sys.exit("fake hostsim: no fault %r" % FAULT)
 
 # name: (declaration on the class-extension route, flags, window entry, property)
@@ -91,7 +92,8 @@ class Run:
                     raise Foreign()
                 if self.companion == "on":
                     self.out.append("exception: %s: %s" % (name, reason))
-                self.err.append("A %s: %s, Info: (null)" % (name, reason))
+                if FAULT != "short-system-log" or self.err:
+                    self.err.append("A %s: %s, Info: (null)" % (name, reason))
                 return False
         return True
 

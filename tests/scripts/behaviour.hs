@@ -11,7 +11,7 @@ log w
 w.HasNoShadowQVR = False
 log w
 
-# No NSWindow: no shadow reads true, the other three false.
+# No NSWindow: no shadow reads true, the others false.
 window none nohandle
 print none.IgnoreClicksQVR, none.HasToolbarButtonQVR, none.HasNoShadowQVR, none.CanBeVisibleWithoutLoginQVR
 

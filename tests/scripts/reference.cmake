@@ -76,7 +76,8 @@ add_test(NAME reference.generator
 # fault of the fake | what the generator must say
 set(reference_refusals
     "module-flags|FlagProbeQVR: module flags 0x00000024 are not the row's 0x00000004 with 0x10 added"
-    "window-and-application|'print Window1.FrameProbeQVR' sends to a window and to the application")
+    "window-and-application|'print Window1.FrameProbeQVR' sends to a window and to the application"
+    "short-system-log|FrameProbeQVR: the system log holds [] for 1 host exceptions")
 foreach(refusal IN LISTS reference_refusals)
   string(REPLACE "|" ";" refusal "${refusal}")
   list(GET refusal 0 fault)

@@ -1,4 +1,4 @@
-# The six style-mask properties: each one bit of the window's style mask,
+# The style-mask properties: each one bit of the window's style mask,
 # HasNoTitleBarQVR the inverse of the titled bit.
 window w mask &h000F
 print w.HasNoTitleBarQVR, w.HasCloseBoxQVR, w.HasCollapseBoxQVR, w.IsResizableQVR, w.IsMetalWindowQVR, w.UnifiedTitleAndToolbarQVR
