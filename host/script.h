@@ -6,7 +6,8 @@
 //   host/script_lexer.h        a line to tokens
 //   host/script_parser.h       tokens to a statement
 //   host/script_values.h       the values and their conversions at the C boundary
-//   host/script_interpreter.cpp  runs the statements against the host and the plugin
+//   host/script_interpreter.h  runs the statements against the host and the plugin
+//                              (its files: the run, statements, evaluation, format)
 //   host/method_table.h        the names a script calls, from the registration
 #pragma once
 

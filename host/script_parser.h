@@ -4,7 +4,7 @@
 // word and conversion of the tables here.
 //
 // The parser checks the form of a statement only; whether its names are known is
-// for the interpreter (host/script_interpreter.cpp) to find.
+// for the interpreter (host/script_interpreter.h) to find.
 #pragma once
 
 #include <optional>

@@ -1,0 +1,20 @@
+// The nearest of known names, for a word a script gave that is not one of them:
+// what a message offers in its place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hostsim {
+
+// Edits (insertions, deletions, substitutions) from a to b, letters compared
+// without case.
+size_t EditDistance(const std::string& a, const std::string& b);
+
+// "" when word is one of the names; else the name fewest edits away (the first of
+// those as near), or "" when there are no names. A long word is compared by its
+// first bytes: no name is nearly as long, and a long word would cost its length
+// times each name's.
+std::string NearestName(const std::string& word, const std::vector<std::string>& names);
+
+}  // namespace hostsim

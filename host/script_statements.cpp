@@ -1,0 +1,157 @@
+// Host scripts: what each statement does, and the names a script makes (windows,
+// folder items, variables) and refers to.
+#include <cstdio>
+
+#include "host/excerpt.h"
+#include "host/host_internal.h"
+#include "host/message_log.h"
+#include "host/nearest_name.h"
+#include "host/script_error.h"
+#include "host/script_interpreter.h"
+#include "host/snapshot.h"
+#include "platform/control.h"
+#include "platform/seam_messages.h"
+
+namespace hostsim {
+
+using script::Expr;
+using script::Fail;
+
+namespace {
+
+// A raise can fire only on a message that is sent: the seam's, and the backend's
+// log step's. "" for a selector that is one; else the nearest that is.
+std::string NearestSentSelector(const std::string& selector) {
+  std::vector<std::string> sent = platform_control::logStepSelectors();
+  for (const PlatformSeamMessage& message : kPlatformSeamMessages) sent.push_back(message.selector);
+  return NearestName(selector, sent);
+}
+
+}  // namespace
+
+void ScriptRunner::Interpreter::execute(const script::EmptyStatement&) {}
+
+void ScriptRunner::Interpreter::execute(const script::WindowStatement& statement) {
+  checkNewName(statement.name);
+  std::string key = Lower(statement.name);
+  if (statement.noHandle) {
+    windows_[key] = ScriptWindow{host_.makeWindow(statement.name, 0), nullptr};
+    return;
+  }
+  platform_control::WindowConfig config = statement.config;
+  for (const PlatformRect& visible : statement.screens) {
+    config.screen = platform_control::makeScreen(platform_control::ScreenConfig{visible, visible});
+  }
+  NSWindowRef ns = platform_control::makeWindow(config);
+  int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(ns));
+  windows_[key] = ScriptWindow{host_.makeWindow(statement.name, handle), ns};
+}
+
+void ScriptRunner::Interpreter::execute(const script::MenuBarStatement& statement) {
+  platform_control::setMainMenu(statement.height);
+}
+
+void ScriptRunner::Interpreter::execute(const script::CompanionStatement& statement) {
+  RemoveCompanion();
+  InstallCompanion(statement.mode);
+  companionChanged_ = true;
+}
+
+void ScriptRunner::Interpreter::execute(const script::FolderStatement& statement) {
+  checkNewName(statement.name);
+  std::string path = statement.path;
+  if (path.empty() || path[0] != '/') path = base_ + "/" + path;
+  folders_[Lower(statement.name)] = host_.makeFolderItem(path);
+}
+
+void ScriptRunner::Interpreter::execute(const script::RaiseStatement& statement) {
+  if (std::string nearest = NearestSentSelector(statement.selector); !nearest.empty()) {
+    Fail("raise " + Excerpt(statement.selector) +
+         ": no message of that selector is ever sent "
+         "(the nearest sent is '" +
+         nearest + "')");
+  }
+  NSObjectRef target = nullptr;
+  if (statement.window) {
+    const ScriptWindow& window = windowNamed(*statement.window);
+    if (window.ns == nullptr) Fail("window " + window.host->name + " has no NSWindow to raise on");
+    target = PlatformAsObject(window.ns);
+  }
+  platform_control::raiseOnSend(target, statement.selector, statement.spec);
+  raises_.push_back(ArmedRaise{line_, target, statement.selector});
+}
+
+void ScriptRunner::Interpreter::execute(const script::PrintStatement& statement) {
+  std::string line;
+  for (size_t i = 0; i < statement.values.size(); ++i) {
+    const Expr& expr = statement.values[i];
+    line += (i == 0 ? "" : " ") + format(evaluate(expr), expr);
+  }
+  std::fprintf(out_, "%s\n", line.c_str());
+}
+
+void ScriptRunner::Interpreter::execute(const script::ShowStatement& statement) {
+  const ScriptWindow& window = windowNamed(statement.window);
+  std::string state =
+      window.ns != nullptr ? platform_control::describeWindow(window.ns) : "no NSWindow";
+  std::fprintf(out_, "%s: %s\n", window.host->name.c_str(), state.c_str());
+}
+
+void ScriptRunner::Interpreter::execute(const script::LogStatement& statement) {
+  std::string key = Lower(statement.window);
+  if (key == "application" && windows_.count(key) == 0 && !statement.all) {
+    return LogApplicationMessages(out_);
+  }
+  const ScriptWindow& window = windowNamed(statement.window);
+  if (window.ns == nullptr) {
+    std::fprintf(out_, "%s: no NSWindow\n", window.host->name.c_str());
+    return;
+  }
+  LogWindowMessages(out_, window.host->name, window.ns, statement.all);
+}
+
+void ScriptRunner::Interpreter::execute(const script::SnapshotStatement& statement) {
+  std::string error;
+  if (!TakeSnapshot(statement.file, &error)) Fail(error);
+}
+
+void ScriptRunner::Interpreter::execute(const script::AssignStatement& statement) {
+  const Expr& target = statement.target;
+  const ScriptWindow& window = windowNamed(target.name);
+  const HostEntry& entry = entryNamed(target.member, "method or property");
+  if (!entry.onWindow) Fail(entry.name + " is a global method, not a property of a window");
+  if (!entry.setter) {
+    if (!entry.unreadable.empty()) Fail(entry.unreadable);
+    Fail(entry.name + " cannot be assigned: it has no setter");
+  }
+  invoke(entry, entry.setter, window.host, {statement.value});
+}
+
+void ScriptRunner::Interpreter::execute(const script::MemberStatement& statement) {
+  evaluate(statement.member);
+}
+
+void ScriptRunner::Interpreter::execute(const script::CallStatement& statement) {
+  evaluateCall(statement.call);
+}
+
+void ScriptRunner::Interpreter::checkNewName(const std::string& name) {
+  std::string key = Lower(name);
+  if (windows_.count(key) != 0) Fail(name + " is a window already");
+  if (folders_.count(key) != 0) Fail(name + " is a folder already");
+  if (variables_.count(key) != 0) Fail(name + " is a variable already");
+}
+
+const ScriptWindow& ScriptRunner::Interpreter::windowNamed(const std::string& name) {
+  auto found = windows_.find(Lower(name));
+  if (found == windows_.end()) Fail("unknown window " + Excerpt(name));
+  return found->second;
+}
+
+const HostEntry& ScriptRunner::Interpreter::entryNamed(const std::string& name, const char* what) {
+  const HostEntry* entry = methods_.find(name);
+  if (entry == nullptr) Fail(std::string("unknown ") + what + " " + Excerpt(name));
+  return *entry;
+}
+
+}  // namespace hostsim
