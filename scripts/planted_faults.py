@@ -97,7 +97,10 @@ def sync(root, base):
         if os.path.isfile(target) and filecmp.cmp(source, target, shallow=False):
             continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        # A changed file takes the time of its copy, not its source's: a source saved
+        # while an earlier run was building is older than that run's objects, and
+        # would not be rebuilt.
+        shutil.copy(source, target)
     for top, dirs, names in os.walk(base):
         if top == base:
             dirs[:] = [d for d in dirs if not d.startswith("build")]
