@@ -7,9 +7,11 @@
 
 #include "plugin/plugin_functions.h"
 
-// Incomplete for a getter that is no S row's: a use does not compile.
+// For a getter that is no S row's, a use does not compile.
 template <char (*Getter)(REALwindow)>
-struct StyleMaskBitOfRow;
+struct StyleMaskBitOfRow {
+  static_assert(Getter == nullptr, "this getter is no S row's (plugin/window_entries.def)");
+};
 
 #define S(declaration, getter, setter, bit, sense) \
   template <>                                      \
