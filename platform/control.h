@@ -13,6 +13,17 @@
 
 #include "platform/platform.h"
 
+// Style masks of the windows tests make, as AppKit numbers their bits: none, titled
+// alone (the one bit a backend reads itself: a titled window has a title bar,
+// kTitleBarHeight), and the standard mask of a titled window that can be closed,
+// miniaturised and resized. The bits the system reads and sets are written in its
+// S rows (plugin/window_entries.def) and nowhere else.
+enum : uint32_t {
+  kPlatformStyleMaskBorderless = 0,
+  kPlatformStyleMaskTitled = 1u << 0,
+  kPlatformStyleMaskStandard = 0x000F,
+};
+
 namespace platform_control {
 
 // Puts the stand-in back to its state at load: no windows, no screens, no main

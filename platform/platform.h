@@ -44,20 +44,6 @@ typedef const struct PlatformSelectorRecord* SELRef;
 typedef signed char PlatformBOOL;   // BOOL
 typedef uint32_t PlatformUInteger;  // NSUInteger
 
-// The window style mask bits the system reads and sets (NSWindowStyleMask).
-enum : uint32_t {
-  kPlatformStyleMaskBorderless = 0,
-  kPlatformStyleMaskTitled = 1u << 0,
-  kPlatformStyleMaskClosable = 1u << 1,
-  kPlatformStyleMaskMiniaturizable = 1u << 2,
-  kPlatformStyleMaskResizable = 1u << 3,
-  kPlatformStyleMaskTexturedBackground = 1u << 8,
-  kPlatformStyleMaskUnifiedTitleAndToolbar = 1u << 12,
-  // A titled window that can be closed, miniaturised and resized.
-  kPlatformStyleMaskStandard = kPlatformStyleMaskTitled | kPlatformStyleMaskClosable |
-                               kPlatformStyleMaskMiniaturizable | kPlatformStyleMaskResizable,
-};
-
 struct PlatformRect {  // NSRect: origin is the lower-left corner
   float x;
   float y;

@@ -182,17 +182,13 @@ constexpr DeclarationShape ShapeOf(const char* declaration) {
           FirstOf(declaration, nameEnd, length, ' ')};
 }
 
-#define SHAPE_OF_METHOD(flags, declaration, ...) ShapeOf(declaration),
-#define SHAPE_OF_PROPERTY(flags, declaration, ...) ShapeOf(declaration),
-#define SHAPE_OF_BOOLEAN(declaration, ...) ShapeOf(declaration),
-
-// The shape of each row's declaration of windowsMethods, in the same order.
-constexpr DeclarationShape kWindowsDeclarationShapes[] = {PLUGIN_WINDOW_ENTRIES(
-    SHAPE_OF_METHOD, SHAPE_OF_PROPERTY, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN, SHAPE_OF_BOOLEAN)};
-
-#undef SHAPE_OF_METHOD
-#undef SHAPE_OF_PROPERTY
-#undef SHAPE_OF_BOOLEAN
+// The shape of each row's declaration of windowsMethods, in the same order (the
+// Boolean kinds fall back to P).
+constexpr DeclarationShape kWindowsDeclarationShapes[] = {
+#define M(flags, declaration, ...) ShapeOf(declaration),
+#define P(flags, declaration, ...) ShapeOf(declaration),
+#include "plugin/window_entries.def"
+};
 
 // A rewritten declaration as the parts RewriteInto puts together, one after the
 // other, uncut: size is the length of the whole.

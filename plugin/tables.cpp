@@ -7,18 +7,22 @@
 #define PROC(f) reinterpret_cast<REALproc>(&f)
 #define METHOD_ROW(flags, declaration, function, signature) \
   {PROC(function), nullptr, declaration, flags, 0, nullptr},
-#define PROPERTY_ROW(flags, declaration, getter, setter, ...) \
+#define PROPERTY_ROW(flags, declaration, getter, setter, type) \
   {PROC(getter), PROC(setter), declaration, flags, 0, nullptr},
-#define BOOLEAN_ROW(declaration, getter, setter, ...) \
-  PROPERTY_ROW(kDefaultRowFlags, declaration, getter, setter)
 
 extern "C" {
 
 REALmethodDefinition globalMethods[] = {
-    PLUGIN_GLOBAL_ENTRIES(METHOD_ROW, PROPERTY_ROW, BOOLEAN_ROW, BOOLEAN_ROW, BOOLEAN_ROW)};
+#define M METHOD_ROW
+#include "plugin/global_entries.def"
+};
 
+// The B, S and F rows are properties here (the list's fallback to P).
 REALmethodDefinition windowsMethods[] = {
-    PLUGIN_WINDOW_ENTRIES(METHOD_ROW, PROPERTY_ROW, BOOLEAN_ROW, BOOLEAN_ROW, BOOLEAN_ROW)};
+#define M METHOD_ROW
+#define P PROPERTY_ROW
+#include "plugin/window_entries.def"
+};
 
 const int32_t kGlobalMethodCount = sizeof globalMethods / sizeof globalMethods[0];
 const int32_t kWindowsMethodCount = sizeof windowsMethods / sizeof windowsMethods[0];

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the generated files that are not C or C++, from the rows of
-platform/seam_messages.h (the seam's messages) and plugin/tables.h (the entries):
+platform/seam_messages.h (the seam's messages) and plugin/global_entries.def,
+plugin/window_entries.def (the entries):
 
   fuzz/fuzz_script.dict                   below its marker line: the selectors a
                                           raise names and every entry's name (the
@@ -81,7 +82,8 @@ def selectors(rows):
 
 def entry_names():
     """The name each row's declaration gives its entry, on either route."""
-    names = re.findall(r'(?:^|\s)[MPBSF]\((?:\w+,\s*)?"(\w+)', joined(read("plugin/tables.h")))
+    rows = joined(read("plugin/global_entries.def") + read("plugin/window_entries.def"))
+    names = re.findall(r'(?:^|\s)[MPBSF]\((?:\w+,\s*)?"(\w+)', rows)
     return sorted(set(names))
 
 

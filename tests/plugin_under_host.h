@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class PluginUnderHost {
   }
 
   // The function the host calls for a getter or a method of that name, on either route.
+  // A name the host has no function for stops the test with that message (a
+  // std::logic_error, which GoogleTest reports with its text): there is no
+  // function to call.
   template <typename Fn>
   Fn function(const std::string& name) {
     return reinterpret_cast<Fn>(find(name, false));
@@ -108,8 +112,8 @@ class PluginUnderHost {
         return wantSetter ? method->setter : method->function;
       }
     }
-    ADD_FAILURE() << "the host has no " << (wantSetter ? "setter" : "function") << " for " << name;
-    return nullptr;
+    throw std::logic_error("the host has no " + std::string(wantSetter ? "setter" : "function") +
+                           " for " + name);
   }
 
   std::unique_ptr<hostsim::Host> host_;

@@ -1,7 +1,8 @@
-// What the definition tables hold, counted from their rows, and the rows as
-// plugin/tables.h writes them, each with the file its group names. Tests take
-// their expected counts, indices and sizes from here; the registered counts
-// themselves are pinned once, in test_tables.cpp (RegisteredFacts).
+// What the definition tables hold, counted from their rows, and the hand-written
+// rows as the compiler reads them (plugin/global_entries.def,
+// plugin/window_entries.def). Tests take their expected counts, indices and sizes
+// from here; the registered counts themselves are pinned once, in test_tables.cpp
+// (RegisteredFacts).
 #pragma once
 
 #include <algorithm>
@@ -68,108 +69,53 @@ inline std::string ReadSource(const std::string& relative) {
   return text.str();
 }
 
-// A row of plugin/tables.h as written: its kind (M, P, B, S or F), the group it
-// sits in and the functions it names.
-struct Row {
-  char kind;
-  std::string group;  // the file the group header names, empty before the first header
+// A row whose functions are written by hand (M or P), as the compiler reads it:
+// the list it is a row of, its declaration and the functions it names.
+struct HandWrittenRow {
+  std::string list;
   std::string declaration;
   std::vector<std::string> functions;
-  int line;
 };
 
-// The arguments of a row, split at the commas outside parentheses and string
-// literals, each without its surrounding blanks.
-inline std::vector<std::string> SplitArguments(const std::string& arguments) {
-  std::vector<std::string> out(1);
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const char c = arguments[i];
-    if (quoted) {
-      if (c == '\\' && i + 1 < arguments.size()) out.back() += arguments[i++];
-      if (c == '"') quoted = false;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      --depth;
-    } else if (c == ',' && depth == 0) {
-      out.emplace_back();
-      continue;
-    }
-    out.back() += c;
-  }
-  for (std::string& item : out) item = std::regex_replace(item, std::regex(R"(^\s+|\s+$)"), "");
-  return out;
+inline std::vector<HandWrittenRow> HandWrittenRows() {
+  return {
+#define M(flags, declaration, function, signature) \
+  {"plugin/global_entries.def", declaration, {#function}},
+#include "plugin/global_entries.def"
+#define M(flags, declaration, function, signature) \
+  {"plugin/window_entries.def", declaration, {#function}},
+#define P(flags, declaration, getter, setter, type) \
+  {"plugin/window_entries.def", declaration, {#getter, #setter}},
+#define B(...)
+#define S(...)
+#define F(...)
+#include "plugin/window_entries.def"
+  };
 }
 
-// The file that generates the functions of a row of kind B, S or F; empty for M and
-// P, whose functions are written by hand in the file of their group.
-inline std::string GeneratingFile(char kind) {
-  switch (kind) {
-    case 'B':
-      return "window/attributes/behaviour.cpp";
-    case 'S':
-      return "window/attributes/style_mask.cpp";
-    case 'F':
-      return "window/attributes/fixed.cpp";
-    default:
-      return "";
-  }
-}
-
-// Every row of both tables in source order, each with the group it sits in: a
-// group header is a comment naming a file (/* window/frame/frame.cpp */), a row a
-// line that begins with its kind and its parenthesis.
-inline std::vector<Row> ParseRows(const std::string& source) {
-  const std::regex token(R"(^[ \t]*(?:/\* ([\w/]+\.cpp) \*/|([MPBSF])\())", std::regex::multiline);
-  std::vector<Row> rows;
+// The group of a hand-written function in the text of a list: the file that the
+// last group header ("// window/frame/frame.cpp") above the row naming the
+// function names. Other comments, the kinds' definitions and the declarations'
+// text are not rows; empty
+// when no row names the function or no header is above it.
+inline std::string GroupOf(const std::string& list, const std::string& function) {
+  const std::regex header(R"(^\s*// ([\w/]+\.cpp)\s*$)");
+  const std::regex name("\\b" + function + "\\b");
+  std::istringstream lines(list);
   std::string group;
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), token);
-       it != std::sregex_iterator(); ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) {
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, header)) {
       group = m[1];
       continue;
     }
-    // The row's arguments run to its balancing parenthesis.
-    const size_t open = static_cast<size_t>(m.position(0) + m.length(0));
-    size_t close = open;
-    int depth = 1;
-    bool quoted = false;
-    for (; close < source.size() && depth > 0; ++close) {
-      const char c = source[close];
-      if (quoted) {
-        if (c == '\\') ++close;
-        if (c == '"') quoted = false;
-      } else if (c == '"') {
-        quoted = true;
-      } else if (c == '(') {
-        ++depth;
-      } else if (c == ')') {
-        --depth;
-      }
-    }
-    const std::string arguments = source.substr(open, close - 1 - open);
-    // The row's text joined across its continuation lines.
-    const std::string joined = std::regex_replace(arguments, std::regex(R"(\\\n)"), " ");
-    std::vector<std::string> args = SplitArguments(joined);
-    const char kind = m[2].str()[0];
-    const size_t first = (kind == 'M' || kind == 'P') ? 1 : 0;  // the flags come first
-    Row row{kind,
-            group,
-            args.size() > first ? args[first] : "",
-            {},
-            1 + static_cast<int>(std::count(source.begin(), source.begin() + m.position(0), '\n'))};
-    const size_t functions = kind == 'M' ? 1 : 2;
-    for (size_t i = first + 1; i < args.size() && row.functions.size() < functions; ++i) {
-      row.functions.push_back(args[i]);
-    }
-    rows.push_back(row);
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 2, "//") == 0 || line[start] == '#')
+      continue;  // a blank line, a comment, a kind's definition
+    const std::string code = std::regex_replace(line, std::regex(R"("[^"]*")"), "\"\"");
+    if (std::regex_search(code, name)) return group;
   }
-  return rows;
+  return "";
 }
 
 // True when source holds a definition of function: a line that starts with its

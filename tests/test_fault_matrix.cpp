@@ -135,9 +135,8 @@ std::vector<WindowSetup> Setups() {
   folded.toolbar = platform_control::ToolbarState::Hidden;
   folded.zoomed = true;
   folded.miniaturized = true;
-  folded.styleMask = kPlatformStyleMaskUnifiedTitleAndToolbar |
-                     kPlatformStyleMaskTexturedBackground | kPlatformStyleMaskResizable |
-                     kPlatformStyleMaskTitled;
+  // Unified title and toolbar, textured, resizable and titled, as AppKit numbers them.
+  folded.styleMask = 0x1000 | 0x0100 | 0x0008 | kPlatformStyleMaskTitled;
   return {{"ordinary", ordinary, 22.0f, true},
           {"zoomed-miniaturised-toolbar-hidden", folded, 24.0f, false}};
 }

@@ -428,7 +428,7 @@ TEST_P(WindowHandle, GivesTheWindowOnlyForATrueAnswerWithAnAddress) {
   EXPECT_EQ(plugin.function<Getter>(kResizable)(window), GetParam().found ? 1 : 0);
   plugin.setter<Setter>(kResizable)(window, 0);
   EXPECT_EQ(platform_control::windowState(nsWindow).styleMask,
-            GetParam().found ? kPlatformStyleMaskStandard & ~kPlatformStyleMaskResizable
+            GetParam().found ? kPlatformStyleMaskStandard & ~0x0008u  // resizable cleared
                              : PlatformUInteger{kPlatformStyleMaskStandard});
   EXPECT_EQ(CallsNamed(plugin.host(), "REALGetPropValueInt"), 2u);
 }

@@ -505,12 +505,13 @@ INSTANTIATE_TEST_SUITE_P(Routes, CoverageTest, testing::Values(kClassExtensionRo
 
 // ---- Every backed Boolean gets the bytes that are not 1 ----
 
-// The names of the B rows of plugin/tables.h: the properties backed by a setting.
+// The names of the B rows of plugin/window_entries.def: the properties backed by a
+// setting.
 std::vector<std::string> BackedProperties() {
-#define BACKED_NAME(declaration, ...) declaration,
-  const char* const declarations[] = {PLUGIN_WINDOW_ENTRIES(
-      PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_NAME, PLUGIN_NO_ROW, PLUGIN_NO_ROW)};
-#undef BACKED_NAME
+  const char* const declarations[] = {
+#define B(declaration, ...) declaration,
+#include "plugin/window_entries.def"
+  };
   std::vector<std::string> names;
   for (const std::string declaration : declarations) {
     names.push_back(declaration.substr(0, declaration.find_first_of(" (")));
@@ -530,7 +531,7 @@ TEST(BooleanBytes, BooleansScriptSetsEveryBackedPropertyToEachByte) {
   }
   ASSERT_FALSE(script.empty()) << "tests/scripts/booleans.hs not read";
   const std::vector<std::string> backed = BackedProperties();
-  ASSERT_FALSE(backed.empty()) << "no B rows in plugin/tables.h";
+  ASSERT_FALSE(backed.empty()) << "no B rows in plugin/window_entries.def";
   for (const std::string& name : backed) {
     for (const char* byte : {"2", "-1", "&h80"}) {
       const std::regex assign("\\." + name + "\\s*=\\s*Boolean\\(" + byte + "\\)");

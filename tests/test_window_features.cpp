@@ -95,13 +95,58 @@ struct StyleCase {
   bool inverted;
 };
 
-// The bits as AppKit numbers them, spelled out here so that a wrong name in the
-// seam shows.
+// The bits as AppKit numbers them, spelled out here and not taken from the S rows,
+// so that a wrong bit in a row shows; one case for each S row
+// (StyleCases.EveryStyleRowHasItsCase).
 const StyleCase kStyleCases[] = {
     {"HasNoTitleBarQVR", 0x0001, true},   {"HasCloseBoxQVR", 0x0002, false},
     {"HasCollapseBoxQVR", 0x0004, false}, {"IsResizableQVR", 0x0008, false},
     {"IsMetalWindowQVR", 0x0100, false},  {"UnifiedTitleAndToolbarQVR", 0x1000, false},
 };
+
+// The name a declaration gives its entry.
+std::string DeclaredName(const char* declaration) {
+  const std::string text = declaration;
+  return text.substr(0, text.find_first_of(" ("));
+}
+
+// The S rows as the compiler reads them.
+struct StyleRow {
+  std::string property;
+  PlatformUInteger bit;
+  bool inverted;
+};
+#define S(declaration, getter, setter, bit, sense) \
+  {DeclaredName(declaration), bit, PluginSense::sense == PluginSense::kInverted},
+const StyleRow kStyleRows[] = {
+#include "plugin/window_entries.def"
+};
+
+// A new S row needs its case, whose bit and sense are written anew from AppKit's
+// numbering; a case of no S row is one left behind.
+TEST(StyleCases, EveryStyleRowHasItsCase) {
+  for (const StyleRow& row : kStyleRows) {
+    const StyleCase* found = nullptr;
+    for (const StyleCase& c : kStyleCases) found = row.property == c.property ? &c : found;
+    if (found == nullptr) {
+      ADD_FAILURE() << row.property << " is an S row of plugin/window_entries.def without its case "
+                    << "in kStyleCases (tests/test_window_features.cpp): add it, with its bit as "
+                       "AppKit numbers it";
+      continue;
+    }
+    EXPECT_EQ(row.bit, found->bit)
+        << "the S row of " << row.property << " has another bit than its case in kStyleCases";
+    EXPECT_EQ(row.inverted, found->inverted)
+        << "the S row of " << row.property << " has another sense than its case in kStyleCases";
+  }
+  for (const StyleCase& c : kStyleCases) {
+    bool isRow = false;
+    for (const StyleRow& row : kStyleRows) isRow = isRow || row.property == c.property;
+    EXPECT_TRUE(isRow) << c.property << " has a case in kStyleCases "
+                       << "(tests/test_window_features.cpp) but is no S row of "
+                          "plugin/window_entries.def";
+  }
+}
 
 class StyleMask : public Feature {};
 
@@ -203,19 +248,13 @@ struct BackedCase {
   bool inverted;
 };
 
-// The name a declaration gives its entry.
-std::string DeclaredName(const char* declaration) {
-  const std::string text = declaration;
-  return text.substr(0, text.find_first_of(" ("));
-}
-
-// One case for each B row of plugin/tables.h, from the row itself.
-#define BACKED_CASE(declaration, getter, setter, getMessage, setMessage, sense)             \
+// One case for each B row of plugin/window_entries.def, from the row itself.
+#define B(declaration, getter, setter, getMessage, setMessage, sense)                       \
   {DeclaredName(declaration), kSelectorOf<getMessage>, kSelectorOf<setMessage>, getMessage, \
    PluginSense::sense == PluginSense::kInverted},
 const BackedCase kBackedCases[] = {
-    PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_CASE, PLUGIN_NO_ROW, PLUGIN_NO_ROW)};
-#undef BACKED_CASE
+#include "plugin/window_entries.def"
+};
 
 class BackedAttribute : public Feature {};
 
@@ -269,26 +308,13 @@ ROUTES(BackedAttribute);
 
 // ======================= Fixed attributes =======================
 
-const char* const kFixedProperties[] = {
-    "WindowDoesNotCycleQVR",
-    "HideOnFullScreenQVR",
-    "HideOnSuspendQVR",
-    "CanLiveResizeQVR",
-    "HasSideTitlebarQVR",
-    "HasHorizontalZoomButtonQVR",
-    "HasFullZoomButtonQVR",
-    "HasVerticalZoomButtonQVR",
-    "InWindowMenuQVR",
-    "IsOpaqueForEventsQVR",
-    "TexturedSquareCornersQVR",
-    "MetalNoContentSeparatorQVR",
-    "HasRoundBottomBarCornersQVR",
-    "AsyncDragQVR",
-    "HasMaximizeBoxQVR",
-    "HasMinimizeBoxQVR",
-    "HasBorderQVR",
-    "HasCaptionQVR",
-    "HasSystemMenuQVR",
+// One case for each F row of plugin/window_entries.def, from the row itself: what
+// the fixed functions do is tested here; which entries are fixed is pinned by the
+// reference's table of fixed attributes (docs/reference/descriptions.toml), whose
+// generator checks that each reads False and sends nothing (reference.current).
+#define F(declaration, getter, setter) DeclaredName(declaration),
+const std::string kFixedProperties[] = {
+#include "plugin/window_entries.def"
 };
 
 class FixedAttribute : public Feature {};
@@ -298,7 +324,7 @@ TEST_P(FixedAttribute, ReadsFalseAfterBeingSetAndTouchesNothing) {
   W w = window(ns);
   W none = noWindow();
   plugin().host().clearEvents();
-  for (const char* property : kFixedProperties) {
+  for (const std::string& property : kFixedProperties) {
     SCOPED_TRACE(property);
     for (W target : {w, none}) {
       set(property)(target, 1);
@@ -594,7 +620,7 @@ TEST_P(WindowState, CollapsableIsTheMiniaturisableBit) {
   platform_control::WindowConfig config;
   config.styleMask = kPlatformStyleMaskStandard;
   EXPECT_EQ(get("CollapsableQVR")(window(nsWindow(config))), 1);
-  config.styleMask = kPlatformStyleMaskStandard & ~kPlatformStyleMaskMiniaturizable;
+  config.styleMask = kPlatformStyleMaskStandard & ~0x0004u;  // not miniaturizable
   NSWindowRef plain = nsWindow(config);
   EXPECT_EQ(get("CollapsableQVR")(window(plain)), 0);
   set("CollapsedQVR")(window(plain), 1);  // AppKit decides; the request is still made

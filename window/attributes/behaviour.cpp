@@ -1,5 +1,6 @@
-// Attributes backed by one NSWindow setting each: the B rows of plugin/tables.h,
-// whose getter and setter are generated here from the row's two seam operations.
+// Attributes backed by one NSWindow setting each: the B rows of
+// plugin/window_entries.def, whose getter and setter are generated here from the
+// row's two seam operations.
 #include "window/window_call.h"
 
 namespace {
@@ -30,7 +31,7 @@ void SetSetting(REALwindow window, char value) {
 
 extern "C" {
 
-PLUGIN_GLOBAL_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_FUNCTIONS, PLUGIN_NO_ROW, PLUGIN_NO_ROW)
-PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, BACKED_FUNCTIONS, PLUGIN_NO_ROW, PLUGIN_NO_ROW)
+#define B BACKED_FUNCTIONS
+#include "plugin/window_entries.def"
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // Attributes with fixed behaviour on this platform: every getter answers false and
 // every setter ignores its value. None touches the window, AppKit or the guard.
-// The F rows of plugin/tables.h are generated here.
+// The F rows of plugin/window_entries.def are generated here.
 #include "plugin/plugin_functions.h"
 
 #define FIXED_FUNCTIONS(declaration, getter, setter) \
@@ -11,7 +11,7 @@ extern "C" {
 
 char rbHIWindowSetContentBorderThickness(REALwindow, double, double, double, double) { return 0; }
 
-PLUGIN_GLOBAL_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, FIXED_FUNCTIONS)
-PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, FIXED_FUNCTIONS)
+#define F FIXED_FUNCTIONS
+#include "plugin/window_entries.def"
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Attributes that are single bits of the window's style mask: the S rows of
-// plugin/tables.h, whose getter and setter are generated here from the row's bit.
+// plugin/window_entries.def, whose getter and setter are generated here from the
+// row's bit.
 #include "window/window_call.h"
 
 namespace {
@@ -42,9 +43,7 @@ void SetAttribute(REALwindow window, char value) {
 
 extern "C" {
 
-PLUGIN_GLOBAL_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, STYLE_BIT_FUNCTIONS,
-                      PLUGIN_NO_ROW)
-PLUGIN_WINDOW_ENTRIES(PLUGIN_NO_ROW, PLUGIN_NO_ROW, PLUGIN_NO_ROW, STYLE_BIT_FUNCTIONS,
-                      PLUGIN_NO_ROW)
+#define S STYLE_BIT_FUNCTIONS
+#include "plugin/window_entries.def"
 
 }  // extern "C"

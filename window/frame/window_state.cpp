@@ -1,5 +1,6 @@
 // Zoom, miniaturise and modified state. The second name of zoom and of miniaturise
 // state hands the call on to the first.
+#include "window/attributes/style_mask.h"
 #include "window/window_call.h"
 
 namespace {
@@ -51,8 +52,9 @@ void RBSetWindowIsIconic(REALwindow window, char value) { SetWindowCollapse(wind
 
 char GetWindowCollapsable(REALwindow window) {
   return GuardedWindowResult(window, char{0}, [](NSWindowRef nsWindow) {
-    return static_cast<char>(
-        (NSWindow_styleMask(nsWindow) & kPlatformStyleMaskMiniaturizable) != 0 ? 1 : 0);
+    // The miniaturizable bit, the one HasCollapseBoxQVR reads and sets.
+    constexpr PlatformUInteger kBit = kStyleMaskBitOf<getkWindowCollapseBoxAttribute>;
+    return static_cast<char>((NSWindow_styleMask(nsWindow) & kBit) != 0 ? 1 : 0);
   });
 }
 
