@@ -41,8 +41,10 @@ typedef struct PlatformURL* NSURLRef;        // toll-free the same object as a C
 typedef struct PlatformClass* NSClassRef;    // a class object; it answers messages too
 typedef const struct PlatformSelectorRecord* SELRef;
 
-typedef signed char PlatformBOOL;   // BOOL
-typedef uint32_t PlatformUInteger;  // NSUInteger
+// The scalar types of the seam: PlatformBOOL (BOOL), PlatformUInteger
+// (NSUInteger), ..., from their rows.
+#define PLATFORM_SEAM_SCALAR(type, c, mac, injection, format) typedef c type;
+#include "platform/seam_types.def"
 
 // The window style mask bits the system reads and sets (NSWindowStyleMask).
 enum : uint32_t {
