@@ -239,13 +239,11 @@ struct LogText<PlatformLogFormat::kSelector> {
 };
 
 // A seam type as the Objective-C type the message has on AppKit's side, and a
-// value of it in a log, from the type's row in platform/seam_types.def.
+// value of it in a log, from the type's row in platform/seam_types.def. Every type
+// of a message has its row (platform/platform.h refuses a message whose type has
+// none); there is no other MacType.
 template <typename T>
-struct MacType {
-  static_assert(
-      sizeof(T) == 0,
-      "this seam type has no row in platform/seam_types.def, the list of the seam's types");
-};
+struct MacType;
 #define PLATFORM_SEAM_RESULT_TYPE(seam, mac, injection) \
   template <>                                           \
   struct MacType<seam> {                                \
