@@ -16,6 +16,11 @@
 // Core Foundation and File Manager calls keep their platform names and
 // signatures, so that a real build can take them straight from the frameworks
 // (define PLATFORM_SYSTEM_CORE_FOUNDATION to include the system's headers).
+//
+// Three lists hold the seam, one row each, and everything here is declared from
+// them: the messages (platform/seam_messages.h), the operations that send no
+// message (platform/seam_operations.h) and the types the messages carry
+// (platform/seam_types.def).
 #pragma once
 
 #include <cstdint>
