@@ -16,6 +16,11 @@
 // Core Foundation and File Manager calls keep their platform names and
 // signatures, so that a real build can take them straight from the frameworks
 // (define PLATFORM_SYSTEM_CORE_FOUNDATION to include the system's headers).
+//
+// Three lists hold the seam, one row each, and everything here is declared from
+// them: the messages (platform/seam_messages.h), the operations that send no
+// message (platform/seam_operations.h) and the types the messages carry
+// (platform/seam_types.def).
 #pragma once
 
 #include <cstdint>
@@ -41,8 +46,10 @@ typedef struct PlatformURL* NSURLRef;        // toll-free the same object as a C
 typedef struct PlatformClass* NSClassRef;    // a class object; it answers messages too
 typedef const struct PlatformSelectorRecord* SELRef;
 
-typedef signed char PlatformBOOL;   // BOOL
-typedef uint32_t PlatformUInteger;  // NSUInteger
+// The scalar types of the seam: PlatformBOOL (BOOL), PlatformUInteger
+// (NSUInteger), ..., from their rows.
+#define PLATFORM_SEAM_SCALAR(type, c, mac, injection, format) typedef c type;
+#include "platform/seam_types.def"
 
 struct PlatformRect {  // NSRect: origin is the lower-left corner
   float x;
@@ -51,124 +58,7 @@ struct PlatformRect {  // NSRect: origin is the lower-left corner
   float height;
 };
 
-// Selectors are registered by name; the same name gives the same selector.
-SELRef PlatformSelector(const char* name);
-
-// ---- Foundation -----------------------------------------------------------
-
-// NSLog: one entry in the system log. The format is printf-like with %@ for an
-// object (its description; nil prints as "(null)"). Each %@ argument is sent
-// description, which may raise: then no entry is written and nothing the log
-// made is left behind.
-void PlatformLog(const char* format, ...);
-
-// The constant empty string @"".
-NSStringRef NSString_empty(void);
-
-// ---- The exception runtime ------------------------------------------------
-
-// Runs body(context) inside an exception frame of the current thread. Answers YES
-// when an object was raised to that frame and NO when the body finished. When
-// `raised` is not null it receives what was raised, which may be nil itself (nil
-// when the body finished): a raised nil is told apart from a finished body by the
-// answer alone. A language-level (C++) exception passing through the frame leaves
-// the frame and unwinds on.
-PlatformBOOL PlatformExceptionTry(void (*body)(void* context), void* context, NSObjectRef* raised);
-// Whether the object is an instance of the class or of one of its subclasses.
-PlatformBOOL PlatformExceptionMatch(NSClassRef cls, NSObjectRef object);
-// (PlatformMatchedException, below, is the raised object as an NSException once
-// it has matched the NSException class.)
-// Raises the object to the next outer frame of the current thread.
-[[noreturn]] void PlatformExceptionThrow(NSObjectRef object);
-
-// ---- AppKit ---------------------------------------------------------------
-
-// NSApp, the shared application object.
-NSApplicationRef NSApp_shared(void);
-
 }  // extern "C"
-
-// ---- The messages ----------------------------------------------------------
-
-// Every operation that sends a message, declared from its row in
-// platform/seam_messages.h (selector, receiver and signature there).
-#include "platform/seam_messages.h"
-
-// A function type written as it is, so that a row's signature declares its
-// operation.
-template <typename Signature>
-using PlatformFunction = Signature;
-
-#define PLATFORM_DECLARE_MESSAGE(operation, selector, cls, kind, signature) \
-  PlatformFunction<signature> operation;
-extern "C" {
-PLATFORM_SEAM_MESSAGES(PLATFORM_DECLARE_MESSAGE)
-}  // extern "C"
-#undef PLATFORM_DECLARE_MESSAGE
-
-// The row of a message's operation: PlatformMessageOf<NSWindow_frame>::selector is
-// "frame". An operation that sends no message has no row and does not compile here.
-template <auto Operation>
-struct PlatformMessageOf {
-  static_assert(sizeof(decltype(Operation)) == 0,
-                "this operation has no row in platform/seam_messages.h, where every "
-                "message the seam sends is one row");
-};
-#define PLATFORM_MESSAGE_OF(operation, selector_, cls, kind, signature)          \
-  template <>                                                                    \
-  struct PlatformMessageOf<&operation> {                                         \
-    static constexpr const char* selector = selector_;                           \
-    static constexpr const char* receiverClass = #cls;                           \
-    static constexpr PlatformReceiverKind receiver = PlatformReceiverKind::kind; \
-    using Signature = signature;                                                 \
-  };
-PLATFORM_SEAM_MESSAGES(PLATFORM_MESSAGE_OF)
-#undef PLATFORM_MESSAGE_OF
-
-// The selector of a message's operation, from its row.
-template <auto Operation>
-inline constexpr const char* kSelectorOf = PlatformMessageOf<Operation>::selector;
-
-// ---- The one widening, and the reference kinds -----------------------------
-
-template <typename Ref>
-struct IsPlatformObjectRef
-    : std::bool_constant<std::is_same_v<Ref, NSObjectRef> || std::is_same_v<Ref, NSWindowRef> ||
-                         std::is_same_v<Ref, NSScreenRef> || std::is_same_v<Ref, NSToolbarRef> ||
-                         std::is_same_v<Ref, NSMenuRef> || std::is_same_v<Ref, NSApplicationRef> ||
-                         std::is_same_v<Ref, NSExceptionRef> || std::is_same_v<Ref, NSStringRef> ||
-                         std::is_same_v<Ref, NSURLRef> || std::is_same_v<Ref, NSClassRef>> {};
-
-// Any kind of object as the plain object reference, for messages that every
-// object answers (respondsToSelector:, retain, release, autorelease).
-template <typename Ref>
-inline NSObjectRef PlatformAsObject(Ref ref) {
-  static_assert(IsPlatformObjectRef<Ref>::value, "not a reference to a platform object");
-  return reinterpret_cast<NSObjectRef>(ref);
-}
-
-// The object a frame caught, once PlatformExceptionMatch has found it to be an
-// NSException (or an instance of a subclass).
-inline NSExceptionRef PlatformMatchedException(NSObjectRef matched) {
-  return reinterpret_cast<NSExceptionRef>(matched);
-}
-
-// One kind of reference does not convert to another; only the widening does.
-static_assert(!std::is_convertible_v<NSToolbarRef, NSWindowRef>);
-static_assert(!std::is_convertible_v<NSWindowRef, NSToolbarRef>);
-static_assert(!std::is_convertible_v<NSStringRef, NSURLRef>);
-static_assert(!std::is_convertible_v<NSScreenRef, NSWindowRef>);
-static_assert(!std::is_convertible_v<NSObjectRef, NSWindowRef>);
-
-// A toolbar passed where a window is expected does not compile.
-template <typename Ref, typename = void>
-struct AcceptedAsWindow : std::false_type {};
-template <typename Ref>
-struct AcceptedAsWindow<Ref, std::void_t<decltype(NSWindow_frame(std::declval<Ref>()))>>
-    : std::true_type {};
-static_assert(AcceptedAsWindow<NSWindowRef>::value);
-static_assert(!AcceptedAsWindow<NSToolbarRef>::value);
-static_assert(!AcceptedAsWindow<NSObjectRef>::value);
 
 // ---- Core Foundation and the File Manager ---------------------------------
 
@@ -243,30 +133,170 @@ struct FSCatalogInfo {
   UInt8 reserved[132];
 };
 
-CFTypeRef CFRetain(CFTypeRef object);
-void CFRelease(CFTypeRef object);
-
-CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
-                                         CFIndex numChars);
-CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength,
-                                             CFStringRef string);
-void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form);
-CFIndex CFStringGetLength(CFStringRef string);
-void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer);
-
-CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const FSRef* ref);
-Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);
-CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef url,
-                                               CFStringRef pathComponent, Boolean isDirectory);
-CFURLRef CFURLCreateCopyDeletingLastPathComponent(CFAllocatorRef alloc, CFURLRef url);
-CFStringRef CFURLCopyLastPathComponent(CFURLRef url);
-CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle pathStyle);
-
-OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
-                       HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef);
-
 }  // extern "C"
 #endif
+
+// ---- The seam's types -------------------------------------------------------
+
+// How a message log shows a value of a seam type (platform/seam_types.def): the
+// byte of a Boolean as a signed decimal; an integer in decimal; a float as the
+// shortest text that reads back as it; a rectangle as (x,y,width,height); an
+// object as its description, or nil; a selector as its name.
+enum class PlatformLogFormat { kBoolean, kDecimal, kFloat, kRect, kObject, kSelector };
+
+// The row of a seam type in platform/seam_types.def: whether it has one, and
+// whether a message may take it as an argument; its Mac declaration.
+template <typename T>
+struct PlatformSeamTypeRow {
+  static constexpr bool kListed = false;
+  static constexpr bool kArgument = false;
+};
+#define PLATFORM_SEAM_RESULT_TYPE(type, mac_, injection) \
+  template <>                                            \
+  struct PlatformSeamTypeRow<type> {                     \
+    static constexpr bool kListed = true;                \
+    static constexpr bool kArgument = false;             \
+    static constexpr const char* name = #type;           \
+    static constexpr const char* mac = mac_;             \
+  };
+#define PLATFORM_SEAM_TYPE(type, mac_, injection, format_)                  \
+  template <>                                                               \
+  struct PlatformSeamTypeRow<type> {                                        \
+    static constexpr bool kListed = true;                                   \
+    static constexpr bool kArgument = true;                                 \
+    static constexpr const char* name = #type;                              \
+    static constexpr const char* mac = mac_;                                \
+    static constexpr PlatformLogFormat format = PlatformLogFormat::format_; \
+  };
+#include "platform/seam_types.def"
+
+// ---- The operations that send no message -----------------------------------
+
+// Every one declared from its row in platform/seam_operations.h (its comment and
+// signature there). A row of kSystem is the system's own declaration when
+// PLATFORM_SYSTEM_CORE_FOUNDATION takes Core Foundation from the system.
+#include "platform/seam_operations.h"
+
+// A function type written as it is, so that a row's signature declares its
+// operation.
+template <typename Signature>
+using PlatformFunction = Signature;
+
+#define PLATFORM_ENDING_kReturns
+#define PLATFORM_ENDING_kNoReturn [[noreturn]]
+#define PLATFORM_DECLARE_kBackend(operation, ending, signature) \
+  PLATFORM_ENDING_##ending PlatformFunction<signature> operation;
+#if defined(PLATFORM_SYSTEM_CORE_FOUNDATION)
+#define PLATFORM_DECLARE_kSystem(operation, ending, signature)
+#else
+#define PLATFORM_DECLARE_kSystem(operation, ending, signature) \
+  PLATFORM_DECLARE_kBackend(operation, ending, signature)
+#endif
+#define PLATFORM_DECLARE_OPERATION(operation, provider, ending, signature) \
+  PLATFORM_DECLARE_##provider(operation, ending, signature)
+extern "C" {
+PLATFORM_SEAM_OPERATIONS(PLATFORM_DECLARE_OPERATION)
+}  // extern "C"
+#undef PLATFORM_DECLARE_OPERATION
+#undef PLATFORM_DECLARE_kSystem
+#undef PLATFORM_DECLARE_kBackend
+#undef PLATFORM_ENDING_kNoReturn
+#undef PLATFORM_ENDING_kReturns
+
+// ---- The messages ----------------------------------------------------------
+
+// Every operation that sends a message, declared from its row in
+// platform/seam_messages.h (selector, receiver and signature there).
+#include "platform/seam_messages.h"
+
+// Each type a message answers or takes has its row in platform/seam_types.def.
+template <typename Signature>
+struct PlatformSeamTypesOf;
+template <typename R, typename... A>
+struct PlatformSeamTypesOf<R(A...)> {
+  static_assert(PlatformSeamTypeRow<R>::kListed,
+                "a message answers a type that has no row in platform/seam_types.def, the "
+                "list of the seam's types (PLATFORM_SEAM_RESULT_TYPE or PLATFORM_SEAM_TYPE)");
+  static_assert((PlatformSeamTypeRow<A>::kArgument && ...),
+                "a message takes an argument of a type that has no PLATFORM_SEAM_TYPE row in "
+                "platform/seam_types.def, the list of the seam's types");
+  static constexpr bool kListed = true;
+};
+#define PLATFORM_CHECK_MESSAGE_TYPES(operation, selector, cls, kind, signature) \
+  static_assert(PlatformSeamTypesOf<signature>::kListed);
+PLATFORM_SEAM_MESSAGES(PLATFORM_CHECK_MESSAGE_TYPES)
+#undef PLATFORM_CHECK_MESSAGE_TYPES
+
+#define PLATFORM_DECLARE_MESSAGE(operation, selector, cls, kind, signature) \
+  PlatformFunction<signature> operation;
+extern "C" {
+PLATFORM_SEAM_MESSAGES(PLATFORM_DECLARE_MESSAGE)
+}  // extern "C"
+#undef PLATFORM_DECLARE_MESSAGE
+
+// The row of a message's operation: PlatformMessageOf<NSWindow_frame>::selector is
+// "frame". An operation that sends no message has no row and does not compile here.
+template <auto Operation>
+struct PlatformMessageOf {
+  static_assert(sizeof(decltype(Operation)) == 0,
+                "this operation has no row in platform/seam_messages.h, where every "
+                "message the seam sends is one row");
+};
+#define PLATFORM_MESSAGE_OF(operation, selector_, cls, kind, signature)          \
+  template <>                                                                    \
+  struct PlatformMessageOf<&operation> {                                         \
+    static constexpr const char* selector = selector_;                           \
+    static constexpr const char* receiverClass = #cls;                           \
+    static constexpr PlatformReceiverKind receiver = PlatformReceiverKind::kind; \
+    using Signature = signature;                                                 \
+  };
+PLATFORM_SEAM_MESSAGES(PLATFORM_MESSAGE_OF)
+#undef PLATFORM_MESSAGE_OF
+
+// The selector of a message's operation, from its row.
+template <auto Operation>
+inline constexpr const char* kSelectorOf = PlatformMessageOf<Operation>::selector;
+
+// ---- The one widening, and the reference kinds -----------------------------
+
+template <typename Ref>
+struct IsPlatformObjectRef
+    : std::bool_constant<std::is_same_v<Ref, NSObjectRef> || std::is_same_v<Ref, NSWindowRef> ||
+                         std::is_same_v<Ref, NSScreenRef> || std::is_same_v<Ref, NSToolbarRef> ||
+                         std::is_same_v<Ref, NSMenuRef> || std::is_same_v<Ref, NSApplicationRef> ||
+                         std::is_same_v<Ref, NSExceptionRef> || std::is_same_v<Ref, NSStringRef> ||
+                         std::is_same_v<Ref, NSURLRef> || std::is_same_v<Ref, NSClassRef>> {};
+
+// Any kind of object as the plain object reference, for messages that every
+// object answers (respondsToSelector:, retain, release, autorelease).
+template <typename Ref>
+inline NSObjectRef PlatformAsObject(Ref ref) {
+  static_assert(IsPlatformObjectRef<Ref>::value, "not a reference to a platform object");
+  return reinterpret_cast<NSObjectRef>(ref);
+}
+
+// The object a frame caught, once PlatformExceptionMatch has found it to be an
+// NSException (or an instance of a subclass).
+inline NSExceptionRef PlatformMatchedException(NSObjectRef matched) {
+  return reinterpret_cast<NSExceptionRef>(matched);
+}
+
+// One kind of reference does not convert to another; only the widening does.
+static_assert(!std::is_convertible_v<NSToolbarRef, NSWindowRef>);
+static_assert(!std::is_convertible_v<NSWindowRef, NSToolbarRef>);
+static_assert(!std::is_convertible_v<NSStringRef, NSURLRef>);
+static_assert(!std::is_convertible_v<NSScreenRef, NSWindowRef>);
+static_assert(!std::is_convertible_v<NSObjectRef, NSWindowRef>);
+
+// A toolbar passed where a window is expected does not compile.
+template <typename Ref, typename = void>
+struct AcceptedAsWindow : std::false_type {};
+template <typename Ref>
+struct AcceptedAsWindow<Ref, std::void_t<decltype(NSWindow_frame(std::declval<Ref>()))>>
+    : std::true_type {};
+static_assert(AcceptedAsWindow<NSWindowRef>::value);
+static_assert(!AcceptedAsWindow<NSToolbarRef>::value);
+static_assert(!AcceptedAsWindow<NSObjectRef>::value);
 
 // ---- Toll-free bridging ---------------------------------------------------
 

@@ -116,6 +116,17 @@ struct PlatformSeamMessage {
   PlatformReceiverKind receiver;
 };
 
+// Whether a raise may name the message's selector (hostsim's `raise SELECTOR on`,
+// and so the fuzz dictionary's selectors): every message the seam sends but the
+// exception's own, which the bridge sends to the exception it has caught.
+constexpr bool PlatformRaiseMayName(const PlatformSeamMessage& message) {
+  const char* cls = message.receiverClass;
+  const char* exception = "NSException";
+  while (*cls != '\0' && *cls == *exception) ++cls, ++exception;
+  const bool toException = *cls == '\0' && *exception == '\0';
+  return !toException || message.receiver == PlatformReceiverKind::kAddedClassMethod;
+}
+
 #define PLATFORM_SEAM_MESSAGE_ROW(operation, selector, cls, kind, signature) \
   {#operation, selector, #cls, PlatformReceiverKind::kind},
 inline constexpr PlatformSeamMessage kPlatformSeamMessages[] = {

@@ -2,20 +2,41 @@
 # The Cocoa backend defines every operation the seam declares. Compiles the Mac
 # plugin's platform units (the CMakeLists' Apple branch: platformcocoa) with the
 # Mach-O toolchain of scripts/macho-check.sh (cmake/macho-i386.cmake) into OUT
-# (default build/macho-seam), then checks that their objects define each function
-# declared in the first extern "C" block of platform/platform.h and each message's
-# operation (the rows of platform/seam_messages.h): the Objective-C objects,
-# Foundation, the exception runtime and AppKit (Core Foundation and the File
-# Manager come from macOS itself). Run by CTest as cocoa.seam_symbols.
+# (default build/macho-seam), with JOBS parallel jobs (scripts/jobs.sh), then
+# checks that their objects define each operation of the seam, as the built
+# rows_json prints them (ROWS_JSON, default tools/rows_json of $BUILD_DIR or of
+# build/): every message's operation (platform/seam_messages.h) and every
+# operation of kBackend (platform/seam_operations.h: the Objective-C objects,
+# Foundation, the exception runtime and AppKit; those of kSystem, Core
+# Foundation and the File Manager, come from macOS itself).
+#
+#   scripts/cocoa-seam-symbols.sh [OUT]              the check (CTest: cocoa.seam_symbols)
+#   scripts/cocoa-seam-symbols.sh --self-test [OUT]  the check on planted copies of the
+#       objects, each with one operation's definition renamed away: each copy must be
+#       refused, naming the operation (CTest: cocoa.seam_symbols_self_test)
 # Prints one summary line, or the missing operations.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+self_test=
+if [ "${1:-}" = --self-test ]; then self_test=1; shift; fi
 out=${1:-$root/build/macho-seam}
+rows_json=${ROWS_JSON:-${BUILD_DIR:-$root/build}/tools/rows_json}
 
 fail() { echo "cocoa-seam-symbols: $*" >&2; exit 1; }
-for tool in clang clang++ llvm-nm; do
+for tool in clang clang++ llvm-nm llvm-objcopy python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
+[ -x "$rows_json" ] || fail "no $rows_json; build first (scripts/build.sh), or name it in ROWS_JSON"
+. "$root/scripts/jobs.sh"
+
+# The seam's operations that the Cocoa backend must define, one a line.
+declared=$("$rows_json" | python3 -c '
+import json, sys
+rows = json.load(sys.stdin)
+names = [m["operation"] for m in rows["messages"]]
+names += [o["operation"] for o in rows["operations"] if o["provider"] == "kBackend"]
+print("\n".join(sorted(set(names))))')
+[ -n "$declared" ] || fail "$rows_json printed no operations"
 
 mkdir -p "$out"
 if [ ! -f "$out/CMakeCache.txt" ]; then
@@ -23,31 +44,56 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DWARNINGS_AS_ERRORS=ON >"$out/configure.log" 2>&1 ||
     { cat "$out/configure.log" >&2; fail "configure failed"; }
 fi
-cmake --build "$out" -j4 --target platformcocoa >"$out/build.log" 2>&1 ||
+cmake --build "$out" -j"$jobs" --target platformcocoa >"$out/build.log" 2>&1 ||
   { grep -E 'error' "$out/build.log" >&2 || cat "$out/build.log" >&2; fail "the Cocoa backend does not compile for macOS"; }
 
 mapfile -t objects < <(find "$out/platform/CMakeFiles/platformcocoa.dir" -name '*.o' | sort)
 [ ${#objects[@]} -gt 0 ] || fail "no objects built"
-defined=$(llvm-nm --defined-only --extern-only --just-symbol-name "${objects[@]}" |
-  grep -v ':$' | grep . | sed 's/^_//' | sort -u)
 
-# The declared operations: the names before "(" at the start of a declaration in
-# the first extern "C" block, comments left out.
-declared=$(awk '/^extern "C" \{/ { on = 1 } on { print } on && /^}  \/\/ extern "C"/ { exit }' \
-  "$root/platform/platform.h" |
-  sed 's://.*$::' |
-  grep -E '^(\[\[noreturn\]\] )?[A-Za-z][A-Za-z0-9_]*[ *]+[A-Za-z][A-Za-z0-9_]*\(' |
-  grep -vE '^(typedef|struct|enum|static_assert|return) ' |
-  sed -E 's/^(\[\[noreturn\]\] )?[A-Za-z][A-Za-z0-9_]*[ *]+([A-Za-z][A-Za-z0-9_]*)\(.*/\2/' | sort -u)
-[ -n "$declared" ] || fail "no operations read from platform/platform.h"
-# ... and every message's operation, which platform/platform.h declares from its row
-# in platform/seam_messages.h.
-messages=$(sed 's://.*$::' "$root/platform/seam_messages.h" |
-  grep -oE '^[[:space:]]*X\([A-Za-z][A-Za-z0-9_]*,' | sed -E 's/^[[:space:]]*X\(([^,]*),/\1/')
-[ -n "$messages" ] || fail "no message rows read from platform/seam_messages.h"
-declared=$(printf '%s\n%s\n' "$declared" "$messages" | sort -u)
+# The operations that no object of the folder defines, one a line.
+missing_in() {
+  local defined
+  defined=$(find "$1" -name '*.o' -print0 | xargs -0 llvm-nm --defined-only --extern-only --just-symbol-name |
+    grep -v ':$' | grep . | sed 's/^_//' | sort -u)
+  comm -23 <(echo "$declared") <(echo "$defined")
+}
 
-missing=$(comm -23 <(echo "$declared") <(echo "$defined"))
-[ -z "$missing" ] || fail "operations of the seam (platform/platform.h, platform/seam_messages.h) that the Cocoa backend does not define:
-$missing"
-echo "cocoa-seam-symbols: ${#objects[@]} Mach-O objects define all $(grep -c . <<<"$declared") operations of the seam"
+# The check of the objects of a folder: the summary line, or the refusal naming
+# the operations no object defines (and a failing status).
+check() {
+  local missing
+  missing=$(missing_in "$1")
+  if [ -n "$missing" ]; then
+    echo "cocoa-seam-symbols: operations of the seam (platform/seam_messages.h, platform/seam_operations.h) that the Cocoa backend does not define:
+$missing" >&2
+    return 1
+  fi
+  echo "cocoa-seam-symbols: $(find "$1" -name '*.o' | grep -c .) Mach-O objects define all $(grep -c . <<<"$declared") operations of the seam"
+}
+
+[ -n "$self_test" ] || { check "$out/platform/CMakeFiles/platformcocoa.dir"; exit; }
+
+# The self-test: an operation of each list left undefined, planted by renaming its
+# definition in a copy of the objects; the check must refuse the copy, naming it.
+planted=(NSApp_shared NSWindow_setStyleMask)
+for operation in "${planted[@]}"; do
+  grep -qx "$operation" <<<"$declared" || fail "self-test: $operation is no operation of the seam"
+  copy="$out/self-test/$operation"
+  rm -rf "$copy" && mkdir -p "$copy"
+  renamed=0
+  for object in "${objects[@]}"; do
+    target="$copy/$(basename "$(dirname "$object")")-$(basename "$object")"
+    cp "$object" "$target"
+    if llvm-nm --defined-only --extern-only --just-symbol-name "$target" | grep -qx "_$operation"; then
+      llvm-objcopy --redefine-sym "_$operation=_planted_$operation" "$target"
+      renamed=$((renamed + 1))
+    fi
+  done
+  [ "$renamed" -eq 1 ] || fail "self-test: $renamed objects define $operation, not one"
+  if said=$(check "$copy" 2>&1); then
+    fail "self-test: the objects with $operation left undefined pass: $said"
+  fi
+  grep -q "that the Cocoa backend does not define" <<<"$said" && grep -qx "$operation" <<<"$said" ||
+    fail "self-test: with $operation left undefined the check said: $said"
+done
+echo "cocoa-seam-symbols: self-test: each of ${planted[*]} left undefined is refused"

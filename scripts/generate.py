@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the generated files that are not C or C++, from the rows of
-platform/seam_messages.h (the seam's messages) and plugin/global_entries.def,
-plugin/window_entries.def (the entries):
+"""Writes the generated files that are not C or C++, from the rows' facts as the
+built tool rows_json prints them (tools/rows_json.cpp: the rows of
+platform/seam_messages.h, platform/seam_types.def, plugin/global_entries.def and
+plugin/window_entries.def, as the compiler expands them):
 
   fuzz/fuzz_script.dict                   below its marker line: the selectors a
-                                          raise names and every entry's name (the
-                                          words and literals above it are written
-                                          by hand)
+                                          raise may name and every entry's name
+                                          (the words and literals above it are
+                                          written by hand)
   cmake/macos/include/Foundation/SeamMessages.h,
   cmake/macos/include/AppKit/SeamMessages.h
                                           the Mac declaration of each message the
@@ -18,10 +19,15 @@ plugin/window_entries.def (the entries):
     scripts/generate.py --check   change nothing; fail with the difference when a
                                   file is not what this writes (CTest:
                                   generated.current)
+
+ROWS_JSON names the built rows_json (default: tools/rows_json of $BUILD_DIR, or
+of build/); build first, so that it holds the rows as they are now.
 """
 import difflib
+import json
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -32,16 +38,6 @@ FRAMEWORKS = {  # the framework of each receiver class, and its hand-written hea
     "Foundation": ("Foundation/Foundation.h", ["NSObject", "NSException", "NSURL"]),
     "AppKit": ("AppKit/AppKit.h", ["NSWindow", "NSToolbar", "NSScreen", "NSApplication", "NSMenu"]),
 }
-# A seam type as the Mac declarations write it.
-MAC_TYPES = {
-    "void": "void", "void*": "void*", "PlatformBOOL": "BOOL", "PlatformUInteger": "NSUInteger",
-    "float": "CGFloat", "PlatformRect": "NSRect", "SELRef": "SEL", "NSObjectRef": "id",
-    "NSClassRef": "Class", "NSWindowRef": "NSWindow*", "NSScreenRef": "NSScreen*",
-    "NSToolbarRef": "NSToolbar*", "NSMenuRef": "NSMenu*", "NSApplicationRef": "NSApplication*",
-    "NSExceptionRef": "NSException*", "NSStringRef": "NSString*", "NSURLRef": "NSURL*",
-}
-
-
 def read(relative):
     with open(os.path.join(ROOT, relative), encoding="utf-8") as f:
         return f.read()
@@ -54,44 +50,37 @@ def joined(text):
     return re.sub(r"//[^\n]*", "", text)
 
 
-def seam_rows():
-    """(operation, selector, receiver class, receiver kind, result, [argument types])"""
-    rows = []
-    pattern = r'\bX\((\w+),\s*"([^"]+)",\s*(\w+),\s*(\w+),\s*([\w\s\*]+?)\s*\(([^()]*)\)\s*\)'
-    for op, selector, cls, kind, result, arguments in re.findall(pattern,
-                                                                 joined(read("platform/seam_messages.h"))):
-        types = [" ".join(a.split()).replace(" *", "*") for a in arguments.split(",") if a.strip()]
-        rows.append((op, selector, cls, kind, " ".join(result.split()).replace(" *", "*"),
-                     [] if types == ["void"] else types))
-    return rows
+def rows_json():
+    """The rows' facts, as the built rows_json prints them."""
+    tool = os.environ.get("ROWS_JSON") or os.path.join(
+        os.environ.get("BUILD_DIR") or os.path.join(ROOT, "build"), "tools", "rows_json")
+    if not os.path.exists(tool):
+        raise SystemExit("generate: no %s; build first (scripts/build.sh), or name it in ROWS_JSON" % tool)
+    return json.loads(subprocess.run([tool], check=True, stdout=subprocess.PIPE, text=True).stdout)
 
 
 # ---- the fuzz dictionary ------------------------------------------------------------
 
 def selectors(rows):
-    """A raise names the selector it fires at: every message the seam sends, but
-    the exception's own (sent by the bridge to the exception it has caught)."""
+    """The selectors a raise may name (raiseMayName, from PlatformRaiseMayName in
+    platform/seam_messages.h), each once, in the rows' order."""
     found = []
-    for _, selector, cls, kind, _, _ in rows:
-        if cls == "NSException" and kind != "kAddedClassMethod":
-            continue
-        if selector not in found:
-            found.append(selector)
+    for message in rows["messages"]:
+        if message["raiseMayName"] and message["selector"] not in found:
+            found.append(message["selector"])
     return found
 
 
-def entry_names():
+def entry_names(rows):
     """The name each row's declaration gives its entry, on either route."""
-    rows = joined(read("plugin/global_entries.def") + read("plugin/window_entries.def"))
-    names = re.findall(r'(?:^|\s)[MPBSF]\((?:\w+,\s*)?"(\w+)', rows)
-    return sorted(set(names))
+    return sorted(set(entry["name"] for entry in rows["entries"]))
 
 
 def dictionary(rows):
     current = read(DICTIONARY)
     if MARKER not in current:
         raise SystemExit("generate: %s has no line %r" % (DICTIONARY, MARKER))
-    lines = [MARKER] + ['"%s"' % s for s in selectors(rows)] + ['"%s"' % n for n in entry_names()]
+    lines = [MARKER] + ['"%s"' % s for s in selectors(rows)] + ['"%s"' % n for n in entry_names(rows)]
     return current[:current.index(MARKER)] + "\n".join(lines) + "\n"
 
 
@@ -120,24 +109,20 @@ def declared_by_hand(header):
     return inherited
 
 
-def mac_type(seam_type, op):
-    if seam_type not in MAC_TYPES:
-        raise SystemExit("generate: %s: no Mac type for %s (MAC_TYPES in scripts/generate.py)" %
-                         (op, seam_type))
-    return MAC_TYPES[seam_type]
-
-
-def mac_declaration(op, selector, kind, result, types):
+def mac_declaration(message, mac_types):
+    op, selector, kind = message["operation"], message["selector"], message["receiver"]
+    types = message["arguments"]
     arguments = types[1:] if kind == "kInstance" else types  # an instance message's receiver
     keywords = selector.split(":")[:-1] if selector.endswith(":") else [selector]
     if len(keywords) != max(len(arguments), 1) or (arguments and not selector.endswith(":")):
         raise SystemExit("generate: %s: %d arguments for the selector %s" % (op, len(arguments), selector))
     sign = "-" if kind == "kInstance" else "+"
+    result = mac_types[message["result"]]
     if not arguments:
-        return "%s (%s)%s;" % (sign, mac_type(result, op), selector)
+        return "%s (%s)%s;" % (sign, result, selector)
     names = ["value"] if len(arguments) == 1 else ["argument%d" % (i + 1) for i in range(len(arguments))]
-    parts = ["%s:(%s)%s" % (k, mac_type(t, op), n) for k, t, n in zip(keywords, arguments, names)]
-    return "%s (%s)%s;" % (sign, mac_type(result, op), " ".join(parts))
+    parts = ["%s:(%s)%s" % (k, mac_types[t], n) for k, t, n in zip(keywords, arguments, names)]
+    return "%s (%s)%s;" % (sign, result, " ".join(parts))
 
 
 def mac_header(rows, framework):
@@ -149,18 +134,19 @@ def mac_header(rows, framework):
              "// that it does not declare by hand, as the row's signature fixes it. Do not",
              "// edit; run the script.",
              "#pragma once", "", "// clang-format off", ""]
+    mac_types = {t["type"]: t["mac"] for t in rows["types"]}
     for cls in classes:
-        methods = [mac_declaration(op, selector, kind, result, types)
-                   for op, selector, c, kind, result, types in rows
-                   if c == cls and kind != "kAddedClassMethod" and
-                   ("-" if kind == "kInstance" else "+", selector) not in by_hand.get(cls, set())]
+        methods = [mac_declaration(m, mac_types) for m in rows["messages"]
+                   if m["receiverClass"] == cls and m["receiver"] != "kAddedClassMethod" and
+                   ("-" if m["receiver"] == "kInstance" else "+", m["selector"])
+                   not in by_hand.get(cls, set())]
         if methods:
             lines += ["MACOS_CATEGORY(%s)" % cls] + methods + ["@end", ""]
     return relative, "\n".join(lines) + "\n"
 
 
 def outputs():
-    rows = seam_rows()
+    rows = rows_json()
     files = {DICTIONARY: dictionary(rows)}
     for framework in FRAMEWORKS:
         relative, text = mac_header(rows, framework)

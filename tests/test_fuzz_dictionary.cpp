@@ -40,14 +40,12 @@ TEST(FuzzDictionary, HoldsEveryStatementWord) {
   }
 }
 
-// A raise names the selector it fires at: every message the seam sends, but the
-// exception's own (sent by the bridge to the exception it has caught), is here.
+// A raise names the selector it fires at: every selector a raise may name
+// (PlatformRaiseMayName) is here.
 TEST(FuzzDictionary, HoldsEverySeamSelector) {
   std::set<std::string> entries = Entries();
   for (const PlatformSeamMessage& m : kPlatformSeamMessages) {
-    if (std::string(m.receiverClass) == "NSException" &&
-        m.receiver != PlatformReceiverKind::kAddedClassMethod)
-      continue;
+    if (!PlatformRaiseMayName(m)) continue;
     EXPECT_EQ(entries.count(m.selector), 1u)
         << m.operation << ": \"" << m.selector << "\" is not in fuzz/fuzz_script.dict";
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/seam_messages.h"
+#include "platform/platform.h"
 #include "table_facts.h"
 
 namespace {
@@ -36,10 +36,12 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
   return found;
 }
 
-// The declared seam operations named for an Objective-C class (Class_selector):
-// each a message, except the two that are not.
+// The seam operations declared by hand in a header, named for an Objective-C class
+// (Class_selector), that are not rows of the operations that send no message
+// (platform/seam_operations.h): each one a message.
 std::vector<std::string> MessageOperations(const std::string& header) {
-  const std::set<std::string> notMessages = {"NSApp_shared", "NSString_empty"};
+  std::set<std::string> notMessages;
+  for (const PlatformSeamOperation& op : kPlatformSeamOperations) notMessages.insert(op.operation);
   std::vector<std::string> operations;
   for (const std::string& name :
        Matches(CodeOnly(header), R"(^[A-Za-z][\w \*]*?\b(NS[A-Za-z]+_\w+)\()")) {

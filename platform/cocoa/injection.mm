@@ -38,6 +38,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/cocoa/injection.h"
@@ -131,12 +132,6 @@ void Add(Text& t, id object) {
 }
 void Add(Text& t, SEL selector) { t.add(selector != nullptr ? sel_getName(selector) : ""); }
 
-template <typename... A>
-void Arguments(Text& t, A... args) {
-  bool first = true;
-  ((first ? (void)0 : t.add(" "), first = false, Add(t, args)), ...);
-}
-
 // Whether this message is the send the seam noted; takes the note.
 bool FromSeam(id self, SEL selector) {
   if (tSeamSend.receiver != self || tSeamSend.selector == nullptr ||
@@ -207,15 +202,76 @@ IMP Original(id self, SEL selector) {
   return class_getMethodImplementation(OriginalClass(self), selector);
 }
 
+// A value in the format of its type's row (platform/seam_types.def), as the
+// stand-in shows it.
+template <PlatformLogFormat Format>
+struct LogText;
+template <>
+struct LogText<PlatformLogFormat::kBoolean> {
+  static void add(Text& t, BOOL value) { Add(t, value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kDecimal> {
+  template <typename Integer>
+  static void add(Text& t, Integer value) {
+    static_assert(std::is_integral_v<Integer>);
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    *result.ptr = '\0';
+    t.add(buffer);
+  }
+};
+template <>
+struct LogText<PlatformLogFormat::kFloat> {
+  static void add(Text& t, CGFloat value) { Add(t, value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kRect> {
+  static void add(Text& t, NSRect value) { Add(t, value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kObject> {
+  static void add(Text& t, id value) { Add(t, value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kSelector> {
+  static void add(Text& t, SEL value) { Add(t, value); }
+};
+
+// A seam type as the Objective-C type the message has on AppKit's side, and a
+// value of it in a log, from the type's row in platform/seam_types.def. Every type
+// of a message has its row (platform/platform.h refuses a message whose type has
+// none); there is no other MacType.
+template <typename T>
+struct MacType;
+#define PLATFORM_SEAM_RESULT_TYPE(seam, mac, injection) \
+  template <>                                           \
+  struct MacType<seam> {                                \
+    using type = injection;                             \
+  };
+#define PLATFORM_SEAM_TYPE(seam, mac, injection, format) \
+  template <>                                            \
+  struct MacType<seam> {                                 \
+    using type = injection;                              \
+    static void add(Text& t, injection value) {          \
+      LogText<PlatformLogFormat::format>::add(t, value); \
+    }                                                    \
+  };
+#include "platform/seam_types.def"
+
+// The override of a message whose result and arguments are the seam types R and A.
 template <typename R, typename... A>
-R Override(id self, SEL selector, A... args) {
+typename MacType<R>::type Override(id self, SEL selector, typename MacType<A>::type... args) {
   if (FromSeam(self, selector)) {
     Text arguments{{0}, 0};
-    Arguments(arguments, args...);
+    bool first = true;
+    ((first ? (void)0 : arguments.add(" "), first = false, MacType<A>::add(arguments, args)), ...);
     id raised = Receive(self, selector, arguments.chars);
     if (raised != nil) Raise(raised);
   }
-  return Call<R (*)(id, SEL, A...)>(Original(self, selector))(self, selector, args...);
+  using Result = typename MacType<R>::type;
+  return Call<Result (*)(id, SEL, typename MacType<A>::type...)>(Original(self, selector))(
+      self, selector, args...);
 }
 
 // The argument of a forwarded message, formatted by its type.
@@ -291,44 +347,12 @@ void DeallocWatched(id self, SEL selector) {
   Call<void (*)(id, SEL)>(original)(self, selector);
 }
 
-// A seam type as the Objective-C type the message has on AppKit's side.
-template <typename T>
-struct MacType {
-  using type = id;  // every kind of object reference
-};
-template <>
-struct MacType<void> {
-  using type = void;
-};
-template <>
-struct MacType<PlatformBOOL> {
-  using type = BOOL;
-};
-template <>
-struct MacType<PlatformUInteger> {
-  using type = NSUInteger;
-};
-template <>
-struct MacType<float> {
-  using type = CGFloat;
-};
-template <>
-struct MacType<PlatformRect> {
-  using type = NSRect;
-};
-template <>
-struct MacType<SELRef> {
-  using type = SEL;
-};
-
 // The override of a message of the seam's signature R(receiver, A...).
 template <typename Signature>
 struct OverrideOf;
 template <typename R, typename Receiver, typename... A>
 struct OverrideOf<R(Receiver, A...)> {
-  static IMP imp() {
-    return AsImp(Override<typename MacType<R>::type, typename MacType<A>::type...>);
-  }
+  static IMP imp() { return AsImp(Override<R, A...>); }
 };
 template <typename R>
 struct OverrideOf<R(void)> {  // a message to a class: not sent to a watched object

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/platform.h"
@@ -162,13 +163,45 @@ std::string formatObject(const PlatformObject* object);  // description, or "nil
 std::string formatUInteger(PlatformUInteger value);      // decimal
 std::string formatSelector(SELRef selector);             // the selector's name
 
-// The arguments of one message, each formatted as above, separated by one space.
-inline std::string formatArgument(PlatformBOOL value) { return formatBool(value); }
-inline std::string formatArgument(float value) { return formatFloat(value); }
-inline std::string formatArgument(const PlatformRect& value) { return formatRect(value); }
-inline std::string formatArgument(const PlatformObject* value) { return formatObject(value); }
-inline std::string formatArgument(PlatformUInteger value) { return formatUInteger(value); }
-inline std::string formatArgument(SELRef value) { return formatSelector(value); }
+// A value in the format of its type's row (platform/seam_types.def).
+template <PlatformLogFormat Format>
+struct LogText;
+template <>
+struct LogText<PlatformLogFormat::kBoolean> {
+  static std::string of(PlatformBOOL value) { return formatBool(value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kDecimal> {
+  template <typename Integer>
+  static std::string of(Integer value) {
+    static_assert(std::is_integral_v<Integer>);
+    return std::to_string(value);
+  }
+};
+template <>
+struct LogText<PlatformLogFormat::kFloat> {
+  static std::string of(float value) { return formatFloat(value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kRect> {
+  static std::string of(const PlatformRect& value) { return formatRect(value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kObject> {
+  static std::string of(const PlatformObject* value) { return formatObject(value); }
+};
+template <>
+struct LogText<PlatformLogFormat::kSelector> {
+  static std::string of(SELRef value) { return formatSelector(value); }
+};
+
+// The arguments of one message, each formatted by its type's row, separated by one
+// space.
+#define PLATFORM_SEAM_TYPE(type, mac, injection, format)  \
+  inline std::string formatArgument(type value) {         \
+    return LogText<PlatformLogFormat::format>::of(value); \
+  }
+#include "platform/seam_types.def"
 inline std::string formatArguments() { return ""; }
 template <typename First, typename... Rest>
 std::string formatArguments(const First& first, const Rest&... rest) {
