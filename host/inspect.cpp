@@ -24,7 +24,7 @@ std::string Hex(uint32_t flags) {
 }
 
 void MethodText(std::ostringstream& out, const RegisteredMethod& method) {
-  out << "  " << Hex(method.flags) << "  " << method.declaration;
+  out << "  " << Hex(method.flags) << "  " << Escaped(method.declaration);
   if (method.setter != nullptr) out << "  [getter and setter]";
   out << "\n";
 }
@@ -46,7 +46,7 @@ void MethodsText(std::ostringstream& out, const std::string& route,
 
 void DefinitionText(std::ostringstream& out, const std::string& route, const char* kind,
                     const RegisteredDefinition& d) {
-  out << kind << " " << d.name << ", version " << d.version << ", " << d.methods.size()
+  out << kind << " " << Escaped(d.name) << ", version " << d.version << ", " << d.methods.size()
       << " methods" << (d.legacyLayout ? ", legacy layout" : "") << "\n";
   MethodsText(out, route, d.methods);
 }
@@ -176,38 +176,42 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int InspectCommand(int argc, char** argv) {
-  hostsim::HostOptions options;
-  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
+  hostsim::HostOptions host;
+  host.freshCopy = false;  // one load per process: the plugin file itself, no copy
   bool json = false;
   double timeout = 0;
   std::string plugin;
+  bool options = true;  // until "--"
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string error;
-    if (arg == "--help" || arg == "-h") {
+    if (!options || arg.empty() || arg[0] != '-') {
+      if (!plugin.empty())
+        return UsageError("more than one plugin given: " +
+                          hostsim::Excerpt(arg, '\'', hostsim::kPathWhole, hostsim::kPathKept));
+      plugin = arg;
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kInspectHelp, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (hostsim::ReadHostOption(argc, argv, &i, &options, &error) ||
+    } else if (hostsim::ReadHostOption(argc, argv, &i, &host, &error) ||
                hostsim::ReadTimeoutOption(argc, argv, &i, &timeout, &error)) {
       if (!error.empty()) return UsageError(error);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return UsageError("unknown option " + hostsim::Excerpt(arg));
-    } else if (!plugin.empty()) {
-      return UsageError("more than one plugin given: '" + arg + "'");
     } else {
-      plugin = arg;
+      return UsageError("unknown option " + hostsim::Excerpt(arg));
     }
   }
   if (plugin.empty()) return UsageError("no plugin given");
 
   // The plugin is loaded in a child process whose end is reported (host/supervisor.h).
   return hostsim::Supervise({"inspect", "", timeout}, [&] {
-    hostsim::Host host(options);
+    hostsim::Host loaded(host);
     std::string error;
-    if (!host.load(plugin, &error)) return Fail(error);
-    const hostsim::Registration& registration = host.registration();
+    if (!loaded.load(plugin, &error)) return Fail(error);
+    const hostsim::Registration& registration = loaded.registration();
     std::string report = json ? hostsim::RegistrationJson(registration) + "\n"
                               : hostsim::RegistrationText(registration);
     std::fputs(report.c_str(), stdout);

@@ -1,10 +1,12 @@
 // hostsim: a simulated host for the plugin. Dispatches to its subcommands.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "host/commands.h"
 #include "host/excerpt.h"
+#include "host/supervisor.h"
 
 namespace {
 
@@ -37,9 +39,17 @@ void Usage(FILE* out) {
       out);
 }
 
-}  // namespace
+// What hostsim printed itself (a help text, its version) is out, or the status
+// says it is not: a full disk or a closed standard output is an error.
+int Finish(int status) {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  const int cause = errno;
+  std::fprintf(stderr, "hostsim: cannot write standard output: %s\n",
+               cause == EBADF ? "it is closed" : std::strerror(cause));
+  return hostsim::kErrorStatus;
+}
 
-int main(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("hostsim: no command given (see hostsim --help)\n", stderr);
     return 2;
@@ -60,4 +70,11 @@ int main(int argc, char** argv) {
                !name.empty() && name[0] == '-' ? "option" : "command",
                hostsim::Excerpt(name).c_str());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hostsim::HoldStandardDescriptors();
+  return Finish(Dispatch(argc, argv));
 }
