@@ -14,9 +14,10 @@ size_t SequenceAt(const std::string& text, size_t at) {
     return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
   };
   unsigned lead = byte(0);
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                 : lead >= 0xF0 && lead <= 0xF4   ? 4
-                                                                                  : 0;
+  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
   if (length == 0) return 0;
   unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
   unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
@@ -61,8 +62,8 @@ std::string Excerpt(const std::string& text, char quote, size_t whole, size_t ke
   if (text.size() <= whole) return marks + Escaped(text) + marks;
   size_t cut = kept;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return marks + Escaped(text.substr(0, cut)) + "..." + marks + " (" +
-         std::to_string(text.size()) + " bytes)";
+  return marks + Escaped(text.substr(0, cut)) + "..." + marks + " (" + std::to_string(text.size()) +
+         " bytes)";
 }
 
 }  // namespace hostsim

@@ -116,14 +116,19 @@ REALmethodDefinition gMethods[] = {
     {reinterpret_cast<REALproc>(ForkMethod), nullptr, "ForkQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ScribbleExitMethod), nullptr, "ScribbleExitQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ScribbleCrashMethod), nullptr, "ScribbleCrashQVR()", 0, 0, nullptr},
-    // Declarations no host reads: a line end and an escape sequence, and one of
-    // 200 000 bytes.
+};
+#endif
+
+#if defined(ENDING_BAD_DECLARATIONS)
+void FineMethod() {}
+
+// Declarations no host reads: an escape sequence and a line end, and one of
+// 200 000 bytes (made before the registration).
+REALmethodDefinition gMethods[] = {
     {reinterpret_cast<REALproc>(FineMethod), nullptr, "OddQVR(a as \x1b[31mStr\ning)", 0, 0,
      nullptr},
     {reinterpret_cast<REALproc>(FineMethod), nullptr, nullptr, 0, 0, nullptr},
 };
-
-// The declaration of 200 000 bytes, made before the registration.
 std::string* gLongDeclaration = nullptr;
 #endif
 
@@ -146,9 +151,11 @@ extern "C" __attribute__((visibility("default"))) void REALPluginMain(REALResolv
   gBig[sizeof gBig - 1] = 1;
 #elif defined(ENDING_THROW)
   throw std::logic_error("thrown by REALPluginMain");
-#elif defined(ENDING_METHODS)
+#elif defined(ENDING_METHODS) || defined(ENDING_BAD_DECLARATIONS)
+#if defined(ENDING_BAD_DECLARATIONS)
   gLongDeclaration = new std::string("LongQVR(a as " + std::string(200000, 'y') + ")");
-  gMethods[sizeof gMethods / sizeof gMethods[0] - 1].declaration = gLongDeclaration->c_str();
+  gMethods[1].declaration = gLongDeclaration->c_str();
+#endif
   auto registerMethod =
       reinterpret_cast<void (*)(REALmethodDefinition*)>(resolver("PluginRegisterMethod"));
   for (REALmethodDefinition& method : gMethods) registerMethod(&method);
