@@ -137,7 +137,7 @@ namespace {
 
 const char kInspectHelp[] =
     "usage: hostsim inspect [--host-version V|none|nan] [--withhold NAME]... [--json]\n"
-    "                       [--timeout SECONDS] PLUGIN\n"
+    "                       [--timeout SECONDS] [--] PLUGIN\n"
     "\n"
     "Loads PLUGIN as a host does and prints the registration route, the record\n"
     "version and every class extension, module and method as the host received it.\n"
@@ -150,18 +150,30 @@ const char kInspectHelp[] =
     "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
     "                     entry points (repeatable)\n"
     "  --json             one JSON object instead of text\n"
-    "  --timeout SECONDS  end the run when it has taken SECONDS (default: no limit)\n"
+    "  --timeout SECONDS  end the run when it has taken SECONDS (above 0, below\n"
+    "                     1000000000; default: no limit)\n"
+    "  --                 ends the options: a PLUGIN may begin with '-'\n"
     "  --help             this text\n"
     "\n"
-    "Exit status (every message on standard error):\n"
+    "Exit status (every message one line on standard error; with standard error\n"
+    "closed or full, the status alone says how the run ended):\n"
     "  0    the registration was printed\n"
     "  2    a usage error ('hostsim inspect: message (see hostsim inspect --help)'),\n"
-    "       or a plugin that cannot be loaded ('hostsim inspect: message')\n"
-    "  3    a crash: a fatal signal in plugin code ('crash: SIGNAL in ENTRY'), or\n"
-    "       plugin code ended the process ('crash: the plugin ended the process in\n"
-    "       ENTRY with status N')\n"
+    "       a plugin that cannot be loaded ('hostsim inspect: message'; one for\n"
+    "       another machine: 'cannot load PLUGIN: an ELF file for MACHINE, not\n"
+    "       i386'), or standard output that cannot take the output ('hostsim\n"
+    "       inspect: cannot write standard output: CAUSE')\n"
+    "  3    a crash: a fatal signal in plugin code, one it raised included ('crash:\n"
+    "       SIGNAL in ENTRY'); plugin code ended the process ('crash: the plugin\n"
+    "       ended the process in ENTRY with status N'), or stopped it ('crash: the\n"
+    "       plugin stopped its process in ENTRY'); a C++ exception out of plugin\n"
+    "       code ('crash: uncaught C++ exception (TYPE: WHAT) in ENTRY'); the\n"
+    "       plugin closed standard output\n"
     "  124  the time given with --timeout ran out (the message names the entry that\n"
-    "       was running)\n";
+    "       was running)\n"
+    "A signal sent to hostsim itself ends it by the same signal, silently, as does\n"
+    "output into a pipe whose reader has gone. The plugin's processes run in a\n"
+    "process group of their own, ended with the run.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hostsim inspect: %s\n", message.c_str());

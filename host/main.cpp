@@ -29,13 +29,16 @@ void Usage(FILE* out) {
   std::fputs(
       "\n'hostsim COMMAND --help' describes a command's options.\n"
       "\n"
-      "Exit status (every message on standard error):\n"
+      "Exit status (every message one line on standard error):\n"
       "  0    the command did what it was asked\n"
       "  2    a usage error ('hostsim: message (see hostsim --help)', or the command's\n"
       "       own, ending '(see hostsim COMMAND --help)'), a plugin that cannot be\n"
-      "       loaded, or a script error ('hostsim: SCRIPT:LINE: message')\n"
-      "  3    a crash in plugin code or an exception at the host's top frame ('crash: ...')\n"
-      "  124  the time given with --timeout ran out\n",
+      "       loaded, a script error ('hostsim: SCRIPT:LINE: message'), or standard\n"
+      "       output that cannot take the output (a full disk, a closed descriptor)\n"
+      "  3    a crash in plugin code or an exception at the host's top frame ('crash: ...'):\n"
+      "       a fatal signal, an exit, a stop, a C++ exception, standard output closed\n"
+      "  124  the time given with --timeout ran out\n"
+      "A signal sent to hostsim itself ends it by the same signal, silently.\n",
       out);
 }
 
