@@ -717,15 +717,15 @@ TEST_P(OwnSignalTest, EndsHostsimAndThePluginsProcess) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "status " << status;
-  EXPECT_EQ(ReadToEnd(err), "");
-  close(out);
   bool gone = false;
   for (int i = 0; i < 200 && !gone; ++i) {
     gone = Gone(plugin[0]);
     if (!gone) usleep(50000);
   }
   EXPECT_TRUE(gone) << "the plugin's process " << plugin[0] << " outlived hostsim";
-  if (!gone) kill(plugin[0], SIGKILL);
+  if (!gone) kill(plugin[0], SIGKILL);  // it holds the pipes open
+  EXPECT_EQ(ReadToEnd(err), "");
+  close(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, OwnSignalTest, testing::ValuesIn(kOwnSignalCases),
