@@ -24,7 +24,7 @@ std::string Hex(uint32_t flags) {
 }
 
 void MethodText(std::ostringstream& out, const RegisteredMethod& method) {
-  out << "  " << Hex(method.flags) << "  " << method.declaration;
+  out << "  " << Hex(method.flags) << "  " << Escaped(method.declaration);
   if (method.setter != nullptr) out << "  [getter and setter]";
   out << "\n";
 }
@@ -46,7 +46,7 @@ void MethodsText(std::ostringstream& out, const std::string& route,
 
 void DefinitionText(std::ostringstream& out, const std::string& route, const char* kind,
                     const RegisteredDefinition& d) {
-  out << kind << " " << d.name << ", version " << d.version << ", " << d.methods.size()
+  out << kind << " " << Escaped(d.name) << ", version " << d.version << ", " << d.methods.size()
       << " methods" << (d.legacyLayout ? ", legacy layout" : "") << "\n";
   MethodsText(out, route, d.methods);
 }
@@ -137,7 +137,7 @@ namespace {
 
 const char kInspectHelp[] =
     "usage: hostsim inspect [--host-version V|none|nan] [--withhold NAME]... [--json]\n"
-    "                       [--timeout SECONDS] PLUGIN\n"
+    "                       [--timeout SECONDS] [--] PLUGIN\n"
     "\n"
     "Loads PLUGIN as a host does and prints the registration route, the record\n"
     "version and every class extension, module and method as the host received it.\n"
@@ -150,18 +150,30 @@ const char kInspectHelp[] =
     "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
     "                     entry points (repeatable)\n"
     "  --json             one JSON object instead of text\n"
-    "  --timeout SECONDS  end the run when it has taken SECONDS (default: no limit)\n"
+    "  --timeout SECONDS  end the run when it has taken SECONDS (above 0, below\n"
+    "                     1000000000; default: no limit)\n"
+    "  --                 ends the options: a PLUGIN may begin with '-'\n"
     "  --help             this text\n"
     "\n"
-    "Exit status (every message on standard error):\n"
+    "Exit status (every message one line on standard error; with standard error\n"
+    "closed or full, the status alone says how the run ended):\n"
     "  0    the registration was printed\n"
     "  2    a usage error ('hostsim inspect: message (see hostsim inspect --help)'),\n"
-    "       or a plugin that cannot be loaded ('hostsim inspect: message')\n"
-    "  3    a crash: a fatal signal in plugin code ('crash: SIGNAL in ENTRY'), or\n"
-    "       plugin code ended the process ('crash: the plugin ended the process in\n"
-    "       ENTRY with status N')\n"
+    "       a plugin that cannot be loaded ('hostsim inspect: message'; one for\n"
+    "       another machine: 'cannot load PLUGIN: an ELF file for MACHINE, not\n"
+    "       i386'), or standard output that cannot take the output ('hostsim\n"
+    "       inspect: cannot write standard output: CAUSE')\n"
+    "  3    a crash: a fatal signal in plugin code, one it raised included ('crash:\n"
+    "       SIGNAL in ENTRY'); plugin code ended the process ('crash: the plugin\n"
+    "       ended the process in ENTRY with status N'), or stopped it ('crash: the\n"
+    "       plugin stopped its process in ENTRY'); a C++ exception out of plugin\n"
+    "       code ('crash: uncaught C++ exception (TYPE: WHAT) in ENTRY'); the\n"
+    "       plugin closed standard output\n"
     "  124  the time given with --timeout ran out (the message names the entry that\n"
-    "       was running)\n";
+    "       was running)\n"
+    "A signal sent to hostsim itself ends it by the same signal, silently, as does\n"
+    "output into a pipe whose reader has gone. The plugin's processes run in a\n"
+    "process group of their own, ended with the run.\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hostsim inspect: %s\n", message.c_str());
@@ -176,38 +188,42 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int InspectCommand(int argc, char** argv) {
-  hostsim::HostOptions options;
-  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
+  hostsim::HostOptions host;
+  host.freshCopy = false;  // one load per process: the plugin file itself, no copy
   bool json = false;
   double timeout = 0;
   std::string plugin;
+  bool options = true;  // until "--"
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string error;
-    if (arg == "--help" || arg == "-h") {
+    if (!options || arg.empty() || arg[0] != '-') {
+      if (!plugin.empty())
+        return UsageError("more than one plugin given: " +
+                          hostsim::Excerpt(arg, '\'', hostsim::kPathWhole, hostsim::kPathKept));
+      plugin = arg;
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kInspectHelp, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (hostsim::ReadHostOption(argc, argv, &i, &options, &error) ||
+    } else if (hostsim::ReadHostOption(argc, argv, &i, &host, &error) ||
                hostsim::ReadTimeoutOption(argc, argv, &i, &timeout, &error)) {
       if (!error.empty()) return UsageError(error);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return UsageError("unknown option " + hostsim::Excerpt(arg));
-    } else if (!plugin.empty()) {
-      return UsageError("more than one plugin given: '" + arg + "'");
     } else {
-      plugin = arg;
+      return UsageError("unknown option " + hostsim::Excerpt(arg));
     }
   }
   if (plugin.empty()) return UsageError("no plugin given");
 
   // The plugin is loaded in a child process whose end is reported (host/supervisor.h).
   return hostsim::Supervise({"inspect", "", timeout}, [&] {
-    hostsim::Host host(options);
+    hostsim::Host loaded(host);
     std::string error;
-    if (!host.load(plugin, &error)) return Fail(error);
-    const hostsim::Registration& registration = host.registration();
+    if (!loaded.load(plugin, &error)) return Fail(error);
+    const hostsim::Registration& registration = loaded.registration();
     std::string report = json ? hostsim::RegistrationJson(registration) + "\n"
                               : hostsim::RegistrationText(registration);
     std::fputs(report.c_str(), stdout);

@@ -336,7 +336,8 @@ const UsageCase kUsageCases[] = {
      "hostsim run: not a host version: no double holds '1e400' (it is out of the range of a "
      "double) (see hostsim run --help)\n"},
     {"run --timeout -1 " PLUGIN_PATH " SCRIPT",
-     "hostsim run: --timeout: '-1' is not a number of seconds above 0 (see hostsim run --help)\n"},
+     "hostsim run: --timeout: '-1' is not a number of seconds above 0 and below 1000000000 "
+     "(see hostsim run --help)\n"},
     {"run --frobnicate " PLUGIN_PATH " SCRIPT",
      "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
     {"run --frobnicate-"
