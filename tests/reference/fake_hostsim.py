@@ -126,7 +126,7 @@ class Run:
         window = self.windows[w]
         if window["handle"] and self.send(w, "styleMask", w):
             mask = window["mask"] | 4 if value == "True" else window["mask"] & ~4
-            if self.send(w, "setStyleMask: %d" % mask, w):
+            if self.send(w, "setStyleMask: 0x%X" % mask, w):
                 window["mask"] = mask
 
     def menu_probe(self):
