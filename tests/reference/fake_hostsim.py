@@ -42,7 +42,7 @@ def inspect(version):
     record = 13 if number >= 2013.0 else 10
 
     def row(declaration, flags, setter):
-        return {"declaration": declaration, "flags": "0x%08X" % flags, "hasSetter": setter}
+        return {"declaration": declaration, "flags": flags, "hasSetter": setter}
 
     def definition(name, methods):
         return {"name": name, "version": record, "legacyLayout": False, "methods": methods}
