@@ -148,10 +148,8 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 std::string RegistrationText(const Registration& registration) {
   std::ostringstream out;
   out << RouteLine(registration.route) << RecordVersionLine(registration.recordVersion);
-  const RouteWords* route = FindRoute(registration.route);
-  const bool listings = !registration.classes.empty() || !registration.modules.empty() ||
-                        !registration.methods.empty();
-  if (listings && route != nullptr) out << route->notes;
+  // Said once, before the listings; the route "none" has no listing and no notes.
+  if (const RouteWords* route = FindRoute(registration.route)) out << route->notes;
   for (const RegisteredDefinition& d : registration.classes)
     DefinitionText(out, "class extension", d);
   for (const RegisteredDefinition& d : registration.modules) DefinitionText(out, "module", d);
