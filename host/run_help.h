@@ -106,6 +106,8 @@ plugin's system log goes to standard error. A raise that never fired by the
 end of the script is a warning on standard error; a raise of a selector that
 is never sent is a script error. Every message below is one line on standard
 error. A script may start with a byte-order mark; LF, CR and CRLF end a line.
+A style mask is written in hex wherever a run prints it, in show ('mask=0x107')
+and in the logs ('setStyleMask: 0x107').
 
   0    the script ran to its end
   2    a script error, 'hostsim: SCRIPT:LINE: message'; a bad option or

@@ -3,7 +3,7 @@
 # to LOG, and the percentage the build tool reports is shown on one line that is
 # rewritten as it grows when standard output is a terminal (and cleared at the
 # end), or as a line every BUILD_PROGRESS_SECONDS seconds (default 5) when it is
-# not. Make's lines begin "[ 42%]", Ninja's "[84/200]"; Make's parallel jobs report
+# not, the first once that time has passed. Make's lines begin "[ 42%]", Ninja's "[84/200]"; Make's parallel jobs report
 # some lower figures late, so the highest figure so far is the one shown.
 #
 #   { cmake ...; cmake --build ...; } 2>&1 | bash scripts/build-progress.sh LOG
@@ -16,7 +16,7 @@ exec 3>"$1"
 every=${BUILD_PROGRESS_SECONDS:-5}
 terminal=0
 [ -t 1 ] && terminal=1
-best=-1 last=$((SECONDS - every))
+best=-1 last=$SECONDS  # the first line after BUILD_PROGRESS_SECONDS: none for a quick build
 while IFS= read -r line || [ -n "$line" ]; do
   printf '%s\n' "$line" >&3
   if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then

@@ -992,7 +992,7 @@ TEST_P(HostsimTextReportTest, WordsNotesAndListings) {
     notes += StartsWith(lines[i], "flag word: ") + StartsWith(lines[i], "methods: ");
     if (StartsWith(lines[i], "class extension ") || StartsWith(lines[i], "module ") ||
         StartsWith(lines[i], "methods registered one by one: ")) {
-      EXPECT_EQ(notes, 2u) << "a listing before the notes: " << lines[i];
+      EXPECT_EQ(notes, 2u) << "the notes (flag word, methods) not said once before " << lines[i];
       ++listings;
       ASSERT_LT(i + 1, lines.size());
       EXPECT_EQ(Squeezed(lines[i + 1]), kHeading) << lines[i];

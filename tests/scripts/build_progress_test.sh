@@ -21,8 +21,8 @@ shown=$(printf '%s' "$input" | BUILD_PROGRESS_SECONDS=0 bash "$progress" "$work/
   fail "the log is not the build's output: $(printf '%q' "$(cat "$work/log")")"
 
 shown=$(printf '%s' "$input" | BUILD_PROGRESS_SECONDS=3600 bash "$progress" "$work/log")
-[ "$shown" = "build: 3%" ] ||
-  fail "more than the first line within BUILD_PROGRESS_SECONDS: $(printf '%q' "$shown")"
+[ -z "$shown" ] ||
+  fail "a line before BUILD_PROGRESS_SECONDS have passed: $(printf '%q' "$shown")"
 
 printf '%s' "$input" >"$work/input"
 shown=$(script -qec "bash '$progress' '$work/log' <'$work/input'" /dev/null)
