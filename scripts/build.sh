@@ -6,8 +6,8 @@
 # Quiet by default: a line as it starts, the build's progress (the percentage
 # the build tool reports, scripts/build-progress.sh) and a line at its end, with
 # cmake's and the compiler's output in build.log of the build folder; on failure
-# the error lines and the log's last lines. --verbose shows the build as it goes. Everything after the options (or
-# after --) goes to cmake's configure step. JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL)
+# the error lines and the log's last lines. --verbose shows the build as it goes.
+# Everything after the options (or after --) goes to cmake's configure step. JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL)
 # sets the number of parallel jobs; the default is one per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
