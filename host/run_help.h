@@ -112,6 +112,8 @@ has its control characters escaped ('\n', '\x1B') and, when long, is cut
 ('first bytes...' (N bytes)). With standard error closed or full, the status
 alone says how the run ended. A script may start with a byte-order mark; LF, CR
 and CRLF end a line.
+A style mask is written in hex wherever a run prints it, in show ('mask=0x107')
+and in the logs ('setStyleMask: 0x107').
 
   0    the script ran to its end
   2    a script error, 'hostsim: SCRIPT:LINE: message'; a bad option or

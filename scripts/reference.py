@@ -133,10 +133,16 @@ def load_registrations(sim):
     return entries, sorted({module["name"] for module in mod["modules"]})
 
 
+def flag_word(flags):
+    """A flag word, a JSON number in hostsim's report, as the reference writes it."""
+    return "0x%08X" % flags
+
+
 def module_flags(name, row_flags, flags):
     """The flag word of a module method: the row's flag word with 0x10 added."""
-    if int(flags, 16) != int(row_flags, 16) | 0x10:
-        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" % (name, flags, row_flags))
+    if flags != row_flags | 0x10:
+        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" %
+                      (name, flag_word(flags), flag_word(row_flags)))
     return flags
 
 
@@ -163,7 +169,7 @@ def declaration_text(name, entry):
     for module, m in modules:
         module_flags(name, row_flags, m["flags"])
     actual = sorted(m["declaration"] for _, m in modules)
-    text = "`%s`, flags %s" % (entry["class"]["declaration"], row_flags)
+    text = "`%s`, flags %s" % (entry["class"]["declaration"], flag_word(row_flags))
     if actual != sorted(derived_module_declarations(entry)) or any(mo != expected_module for mo, _ in modules):
         text += "; on the module route " + ", ".join("`%s` in `%s`" % (m["declaration"], mo) for mo, m in modules)
     return text

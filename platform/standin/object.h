@@ -159,7 +159,7 @@ std::string formatBool(PlatformBOOL value);
 std::string formatFloat(float value);
 std::string formatRect(const PlatformRect& rect);
 std::string formatObject(const PlatformObject* object);  // description, or "nil"
-std::string formatUInteger(PlatformUInteger value);      // decimal
+std::string formatUInteger(PlatformUInteger value);      // a mask, in hex (mask_text.h)
 std::string formatSelector(SELRef selector);             // the selector's name
 
 // The arguments of one message, each formatted as above, separated by one space.
