@@ -314,7 +314,8 @@ def write_entry(out, sim, spec, name, entry):
     for picture in described.get("pictures", []):
         if not os.path.isfile(os.path.join(spec["docs"], picture["file"])):
             raise Failure("%s: the picture %s is not in %s" % (name, picture["file"], spec["docs"]))
-        out.append("![%s](%s)" % (picture["text"], picture["file"]))
+        # The text shows under the picture; the alt text, short, stands for it.
+        out += ["![%s](%s)" % (picture["alt"], picture["file"]), "", "*%s*" % picture["text"], ""]
     out.append("")
     return entry["class"]["hasSetter"] and sends
 
