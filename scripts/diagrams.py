@@ -193,14 +193,17 @@ def gnustep_constrain(hostsim, plugin):
         for number, line in enumerate(lines):
             parts.append('<text x="%.1f" y="%.1f" class="small">%s</text>' %
                          (left, sy + sh + 18 + 14 * number, line))
-    moved = [("right" if a > b else "left", abs(a - b)) for a, b in [(after[0], before[0])] if a != b] + \
-            [("up" if a > b else "down", abs(a - b)) for a, b in [(after[1], before[1])] if a != b]
-    said = " and ".join("%d points %s" % (points, way) for way, points in moved) or "not at all"
+    moved = []
+    for axis, ways in ((0, ("left", "right")), (1, ("down", "up"))):
+        if after[axis] != before[axis]:
+            moved.append("%d points %s" % (abs(after[axis] - before[axis]), ways[after[axis] > before[axis]]))
+    said = (" and ".join(moved) or "not at all") + \
+        (", its size kept" if after[2:] == before[2:] else ", to the size %d × %d" % after[2:])
     notes = ["yellow: the edge of the Xvfb screen, (0, 0) %d × %d; GNUstep's visible frame there is the"
              " whole screen," % screen[2:],
              "with no menu bar or Dock strip. Dashed: the window's frame where it lies beyond that edge,"
              " which the display does not show.",
-             "The window moved %s, its size kept." % said]
+             "The window moved %s." % said]
     for number, note in enumerate(notes):
         parts.append('<text x="%d" y="%.1f" class="small">%s</text>' % (margin, height - 52 + 14 * number, note))
     parts += ["</svg>", ""]
