@@ -15,8 +15,13 @@ Options:
   --host-version V   the version the host reports (default 2013.04), a decimal
                      number such as 2012.5 or -1; 'none' for a host without a
                      version, 'nan' for one that is not a number
-  --withhold NAME    the host answers no entry point for NAME, one of the host's
-                     entry points (repeatable)
+  --withhold NAME    the host answers no entry point for NAME (repeatable); NAME
+                     is one of the host's entry points: FolderItemFromFSSpec,
+                     PluginRegisterClassExtension, PluginRegisterMethod,
+                     PluginRegisterModule, REALFSRefFromFolderItem,
+                     REALFolderItemFromParentFSRef, REALGetPropValueInt,
+                     REALGetRBVersion, REALUnlockObject, RegisterPluginVersion,
+                     RuntimeRaiseException
   --json             one JSON object instead of text (below)
   --timeout SECONDS  end the run when it has taken SECONDS (above 0, below
                      1000000000; default: no limit)

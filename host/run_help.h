@@ -15,8 +15,13 @@ Options:
   --host-version V   the version the host reports (default 2013.04), a decimal
                      number such as 2012.5 or -1; 'none' for a host without a
                      version, 'nan' for one that is not a number
-  --withhold NAME    the host answers no entry point for NAME, one of the host's
-                     entry points (repeatable)
+  --withhold NAME    the host answers no entry point for NAME (repeatable); NAME
+                     is one of the host's entry points: FolderItemFromFSSpec,
+                     PluginRegisterClassExtension, PluginRegisterMethod,
+                     PluginRegisterModule, REALFSRefFromFolderItem,
+                     REALFolderItemFromParentFSRef, REALGetPropValueInt,
+                     REALGetRBVersion, REALUnlockObject, RegisterPluginVersion,
+                     RuntimeRaiseException
   --transcript       echo each statement ('> STATEMENT'), with the comment right
                      above it, before what it prints
   --timeout SECONDS  end the run when it has taken SECONDS, reading the script
@@ -49,17 +54,23 @@ Statements:
       miniaturized             the window is miniaturised
   window NAME nohandle       a host Window with no NSWindow (Handle 0)
   menubar H | menubar none   the application's main menu, with a menu bar H
-                             points high, or no main menu
+                             points high, or no main menu; without a menubar
+                             line there is none: MenuBarHeightQVR reads 0 and
+                             sends only mainMenu, as log application shows
   companion on|off|nil       the companion plugin part from here on: there (the
                              default), absent, or there and answering nil
   folder NAME "PATH"         a host FolderItem; a relative PATH starts at the
                              script's folder
   raise SELECTOR [on WINDOW] [KIND]
                              the next send of SELECTOR (to WINDOW's NSWindow, or
-                             to any receiver) raises; KIND is one of
-      nsexception "NAME" "REASON"  an NSException (the default:
-                                   NSInternalInconsistencyException, "injected")
-      subclass ["NAME" "REASON"]   an instance of a subclass of NSException
+                             to any receiver) raises; without KIND, an
+                             NSException named NSInternalInconsistencyException
+                             with the reason "injected"; KIND is one of
+      nsexception "NAME" "REASON"  an NSException with that name and reason:
+                                   both strings are needed
+      subclass ["NAME" "REASON"]   an instance of a subclass of NSException,
+                                   with both strings or neither (then named
+                                   as without KIND)
       foreign                      an object that is no NSException
       nil                          nil itself, as @throw nil raises it
   print EXPR, ...            the values on one line, separated by blanks

@@ -320,7 +320,8 @@ def write_entry(out, sim, spec, name, entry):
     for picture in described.get("pictures", []):
         if not os.path.isfile(os.path.join(spec["docs"], picture["file"])):
             raise Failure("%s: the picture %s is not in %s" % (name, picture["file"], spec["docs"]))
-        out.append("![%s](%s)" % (picture["text"], picture["file"]))
+        # The text shows under the picture; the alt text, short, stands for it.
+        out += ["![%s](%s)" % (picture["alt"], picture["file"]), "", "*%s*" % picture["text"], ""]
     out.append("")
     return entry["class"]["hasSetter"] and sends
 
@@ -405,11 +406,13 @@ def write_routes(out, sim, spec):
 # ---- The companion part ----
 
 def write_companion(out, sim, spec, entries):
-    """A window entry's failure with the companion part there, absent and
-    answering nil, and with an NSException subclass; a foreign object alone."""
+    """A window entry's failure in a host program's Try ... Catch, and in hostsim
+    with the companion part there, absent and answering nil, and with an
+    NSException subclass; a foreign object alone."""
     window = spec["example_window"]
     name = spec["companion"]["example"]
-    statement = callables(name, entries[name], spec)[0][1](window, None)
+    _, make_statement, host_call = callables(name, entries[name], spec)[0]
+    statement = make_statement(window, None)
     made = "window %s %s" % (window, spec["setups"]["plain"]["window"])
     first = record_messages(sim, spec["setups"]["plain"], window, True, statement)[0]
     lines = [made]
@@ -417,6 +420,12 @@ def write_companion(out, sim, spec, entries):
         lines += ["companion " + mode, raise_line(window, first), statement]
     lines += ["companion on", raise_line(window, first).split(" nsexception")[0] + " subclass", statement]
     outputs, err = sim.answers(lines)
+    neutral = " ".join(outputs[lines.index("companion off") + 2])  # what the call answers without it
+    out += ["In a host program:", "", "```"]
+    out += (spec["companion"]["host"] % {"call": host_call, "neutral": neutral}).strip("\n").splitlines()
+    out += ["```", "", "In hostsim, the call failing with the companion part there, absent and answering "
+            "nil, and with an `NSException` subclass, with the answers (`exception: NAME: REASON` is "
+            "where the program's `Catch` runs):"]
     out += block(lines, outputs)
     out.append("")
     out.append("Its system log, hostsim's standard error, holds one line for each of the four raises, "
