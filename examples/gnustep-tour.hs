@@ -52,9 +52,11 @@ print "toolbar after", tools.GetWindowBoundsQVR(x, y, width, height), x, y, widt
 snapshot "toolbar-after.png"
 tools.CollapsedQVR = True
 
-# 6. The overhang window: hanging over the left and bottom edges of the screen,
-#    constrained to it. Borderless: this AppKit places a titled window inside the
-#    screen by itself.
+# 6. The overhang window: hanging over the screen's left edge, constrained to
+#    it. Its bottom edge, 10 points up, is inside: under Xvfb this AppKit's visible
+#    frame is the whole screen (no menu bar or Dock strip), so only the left edge
+#    is over and the window moves right. Borderless: this AppKit places a titled
+#    window inside the screen by itself.
 window overhang frame -50 10 500 300 mask 0
 print "constrain before", overhang.GetWindowBoundsQVR(x, y, width, height), x, y, width, height
 snapshot "constrain-before.png"

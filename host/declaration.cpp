@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 
+#include "host/excerpt.h"
 #include "host/host_internal.h"
 
 namespace hostsim {
@@ -104,7 +105,7 @@ class Reader {
   std::string unexpected(const std::string& token, const char* wanted) {
     if (token.empty()) return std::string("the declaration ends where ") + wanted + " should be";
     std::string shown = token == "?" ? std::string(1, tokens_.bad()) : token;
-    return "'" + shown + "' where " + wanted + " should be";
+    return Excerpt(shown) + " where " + wanted + " should be";
   }
 
   std::string type(ValueType* type) {
@@ -116,7 +117,7 @@ class Reader {
         return "";
       }
     }
-    return "unknown type '" + token + "'";
+    return "unknown type " + Excerpt(token);
   }
 
   std::string parameterList() {
@@ -175,7 +176,7 @@ class Reader {
         return "'assigns' is allowed on the last parameter only";
       }
       if (!names.insert(Lower(parameters[i].name)).second) {
-        return "parameter name '" + parameters[i].name + "' is used twice";
+        return "parameter name " + Excerpt(parameters[i].name) + " is used twice";
       }
     }
     return "";
@@ -200,9 +201,10 @@ bool ParseDeclaration(const std::string& text, Declaration* declaration, std::st
   std::string problem = reader.read();
   if (problem.empty()) return true;
   if (error != nullptr) {
-    *error = declaration->name.empty()
-                 ? "cannot read the declaration \"" + text + "\": " + problem
-                 : "cannot read the declaration of " + declaration->name + ": " + problem;
+    *error =
+        declaration->name.empty()
+            ? "cannot read the declaration " + Excerpt(text, '"') + ": " + problem
+            : "cannot read the declaration of " + Excerpt(declaration->name, '\0') + ": " + problem;
   }
   return false;
 }

@@ -1,8 +1,10 @@
-// Input quoted in a message, cut to a readable length: a message stays one short
-// line whatever the user gave (a number of a million digits, a line of a
-// megabyte).
+// Outside text quoted in a message (script input, option values, arguments,
+// paths, declarations, what a plugin hands over), made one short line of valid
+// text whatever the user or the plugin gave (a number of a million digits, a line
+// of a megabyte, a line end, an escape sequence, bytes that are no UTF-8).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace hostsim {
@@ -12,14 +14,22 @@ namespace hostsim {
 // full length.
 constexpr size_t kExcerptWhole = 60;
 constexpr size_t kExcerptKept = 40;
+// The same for a path, which a message gives whole as long as it reads.
+constexpr size_t kPathWhole = 240;
+constexpr size_t kPathKept = 160;
 
-// text between quote marks: 'text', or 'first bytes...' (N bytes).
-inline std::string Excerpt(const std::string& text, char quote = '\'') {
-  if (text.size() <= kExcerptWhole) return quote + text + quote;
-  size_t cut = kExcerptKept;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return quote + text.substr(0, cut) + "..." + quote + " (" + std::to_string(text.size()) +
-         " bytes)";
+// text with each control character (line ends included: \n, \r, \t, else \xNN) and
+// each byte that is not part of a UTF-8 sequence (\xNN) written as an escape.
+std::string Escaped(const std::string& text);
+
+// text for a message: escaped, between quote marks ('\0': none), whole when it is
+// at most whole bytes long, else 'first kept bytes...' (N bytes).
+std::string Excerpt(const std::string& text, char quote = '\'', size_t whole = kExcerptWhole,
+                    size_t kept = kExcerptKept);
+
+// A path for a message, without quote marks: Excerpt with the path's lengths.
+inline std::string PathText(const std::string& path) {
+  return Excerpt(path, '\0', kPathWhole, kPathKept);
 }
 
 }  // namespace hostsim

@@ -70,6 +70,13 @@ void StoreResult(ValueType type, const void* raw, CallValue* result) {
   }
 }
 
+// The call of a plugin's function. No C++ exception crosses a host's frames: one
+// out of the function ends the process through std::terminate, which the
+// supervisor reports as the plugin's crash (host/supervisor.h).
+void CallPlugin(ffi_cif* cif, void* function, void* result, void** arguments) noexcept {
+  ffi_call(cif, FFI_FN(function), result, arguments);
+}
+
 }  // namespace
 
 CallSignature SignatureOf(const Declaration& declaration, bool classWindow) {
@@ -116,7 +123,7 @@ void PreparedCall::invoke(CallValue* result) {
     float single;
     void* pointer;
   } raw{};
-  ffi_call(&cif_, FFI_FN(function_), &raw, addresses_.data());
+  CallPlugin(&cif_, function_, &raw, addresses_.data());
   StoreResult(result_, &raw, result);
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/excerpt.h"
 #include "host/host_internal.h"
 #include "host/supervisor.h"
 
@@ -46,13 +47,13 @@ const char* NotAPluginFile(const struct stat& info) {
 int OpenPluginFile(const std::string& path, std::string* error) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    *error = "cannot open " + path + ": " + std::strerror(errno);
+    *error = "cannot open " + PathText(path) + ": " + std::strerror(errno);
     return -1;
   }
   struct stat info;
   const char* refusal = fstat(fd, &info) != 0 ? std::strerror(errno) : NotAPluginFile(info);
   if (refusal != nullptr) {
-    *error = path + " " + refusal;
+    *error = PathText(path) + " " + refusal;
     close(fd);
     return -1;
   }
@@ -66,7 +67,7 @@ int OpenPluginFile(const std::string& path, std::string* error) {
 int CopyToAnonymousFile(int source, const std::string& path, std::string* error) {
   int copy = memfd_create("hostsim-plugin", MFD_CLOEXEC);
   if (copy < 0) {
-    *error = "cannot make a copy of " + path + ": " + std::strerror(errno);
+    *error = "cannot make a copy of " + PathText(path) + ": " + std::strerror(errno);
     return -1;
   }
   for (;;) {
@@ -74,22 +75,54 @@ int CopyToAnonymousFile(int source, const std::string& path, std::string* error)
     if (sent == 0) return copy;
     if (sent < 0 && errno != EINTR) break;
   }
-  *error = "cannot copy " + path + ": " + std::strerror(errno);
+  *error = "cannot copy " + PathText(path) + ": " + std::strerror(errno);
   close(copy);
   return -1;
 }
 
-// Why the loader would fault on an ELF file of the host's class, or null: a file
-// shorter than its headers or its segments claim (the loader maps what the
-// headers say and faults reading past the file's end). Files of another kind
-// or class are left to the loader, which refuses them with its own message.
-std::string TruncatedElf(int fd) {
+struct MachineName {
+  uint16_t machine;
+  const char* name;
+};
+const MachineName kMachineNames[] = {
+    {EM_386, "i386"},         {EM_X86_64, "x86-64"}, {EM_ARM, "ARM"},
+    {EM_AARCH64, "AArch64"},  {EM_PPC, "PowerPC"},   {EM_PPC64, "64-bit PowerPC"},
+    {EM_MIPS, "MIPS"},        {EM_S390, "S/390"},    {EM_SPARC, "SPARC"},
+    {EM_SPARCV9, "SPARC V9"}, {EM_RISCV, "RISC-V"},  {EM_IA_64, "IA-64"},
+    {EM_68K, "m68k"},         {EM_SH, "SuperH"},     {EM_LOONGARCH, "LoongArch"},
+};
+
+std::string MachineText(uint16_t machine) {
+  for (const MachineName& m : kMachineNames) {
+    if (m.machine == machine) return m.name;
+  }
+  return "machine " + std::to_string(machine);
+}
+
+// The machine an ELF file's header names, read in the file's byte order (at the
+// same place in every class).
+uint16_t ElfMachine(const unsigned char* header) {
+  const unsigned char* field = header + EI_NIDENT + 2;
+  return header[EI_DATA] == ELFDATA2MSB ? static_cast<uint16_t>(field[0] << 8 | field[1])
+                                        : static_cast<uint16_t>(field[1] << 8 | field[0]);
+}
+
+// Why the loader would refuse an ELF file or fault on it, or "": a file for
+// another machine, or one shorter than its headers or its segments claim (the
+// loader maps what the headers say and faults reading past the file's end).
+// Files of another kind are left to the loader, which refuses them with its own
+// message.
+std::string ElfRefusal(int fd) {
   struct stat info;
   if (fstat(fd, &info) != 0) return "";
   const uint64_t size = static_cast<uint64_t>(info.st_size);
   ElfW(Ehdr) header;
   ssize_t got = pread(fd, &header, sizeof header, 0);
   if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "";
+  if (got >= EI_NIDENT + 4) {
+    uint16_t machine = ElfMachine(header.e_ident);
+    if (machine != EM_386) return "an ELF file for " + MachineText(machine) + ", not i386";
+  }
   if (got < EI_CLASS + 1 ||
       header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32))
     return "";
@@ -136,12 +169,14 @@ std::string LoaderMessage(const std::string& loaded, const std::string& path) {
   return message;
 }
 
-std::string OneLine(std::string line) {
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return line;
+// The plugin's load and its main entry. No C++ exception crosses a host's frames:
+// one out of either ends the process through std::terminate, which the supervisor
+// reports as the plugin's crash (host/supervisor.h).
+void* OpenLibrary(const std::string& path) noexcept {
+  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
+
+void CallPluginMain(PluginMain main) noexcept { main(ResolveForCurrentHost); }
 
 }  // namespace
 
@@ -173,27 +208,28 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
   int file = OpenPluginFile(pluginPath, error);
   if (file < 0) return false;
   int copy = options_.freshCopy ? CopyToAnonymousFile(file, pluginPath, error) : -1;
-  std::string truncated =
-      options_.freshCopy && copy < 0 ? "" : TruncatedElf(copy >= 0 ? copy : file);
+  std::string truncated = options_.freshCopy && copy < 0 ? "" : ElfRefusal(copy >= 0 ? copy : file);
   close(file);
   if (options_.freshCopy && copy < 0) return false;
   if (!truncated.empty()) {
-    *error = "cannot load " + pluginPath + ": " + truncated;
+    *error = "cannot load " + PathText(pluginPath) + ": " + truncated;
     if (copy >= 0) close(copy);
     return false;
   }
   std::string path = copy >= 0 ? FdPath(copy) : pluginPath;
+  StartPluginGroup();
   EnterPlugin("the plugin's load");
-  library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  library_ = OpenLibrary(path);
   LeavePlugin();
   if (library_ == nullptr) {
-    *error = "cannot load " + pluginPath + ": " + OneLine(LoaderMessage(path, pluginPath));
+    *error = "cannot load " + PathText(pluginPath) + ": " +
+             Excerpt(LoaderMessage(path, pluginPath), '\0', kPathWhole * 2, kPathKept * 2);
     if (copy >= 0) close(copy);
     return false;
   }
   auto main = reinterpret_cast<PluginMain>(dlsym(library_, "REALPluginMain"));
   if (main == nullptr) {
-    *error = pluginPath + " has no REALPluginMain";
+    *error = PathText(pluginPath) + " has no REALPluginMain";
     dlclose(library_);
     library_ = nullptr;
     if (copy >= 0) close(copy);
@@ -206,7 +242,7 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
   InstallCompanion(options_.companion);
   companionInstalled_ = options_.companion != HostOptions::Companion::Off;
   EnterPlugin("REALPluginMain");
-  main(ResolveForCurrentHost);
+  CallPluginMain(main);
   LeavePlugin();
   return true;
 }

@@ -10,6 +10,7 @@
 #include "host/commands.h"
 #include "host/excerpt.h"
 #include "host/host_internal.h"
+#include "host/inspect_help.h"  // kInspectHelp, written from docs/inspect.md
 #include "host/options.h"
 #include "host/supervisor.h"
 
@@ -23,62 +24,101 @@ std::string Hex(uint32_t flags) {
   return buffer;
 }
 
-void MethodText(std::ostringstream& out, const RegisteredMethod& method) {
-  out << "  " << Hex(method.flags) << "  " << method.declaration;
-  if (method.setter != nullptr) out << "  [getter and setter]";
-  out << "\n";
+std::string DeclarationText(const RegisteredMethod& method) {
+  return Escaped(method.declaration) + (method.setter != nullptr ? "  [getter and setter]" : "");
 }
 
-// Where the flag words of a listing come from. The plugin gives them no meaning of
-// its own, so the legend names only their origin.
-const char* FlagsLegend(const std::string& route) {
-  return route == "module"
-             ? "  flags: the flag word of the plugin's table row, with 0x10 added on the module "
-               "route\n"
-             : "  flags: the flag word of the plugin's table row, handed over unchanged\n";
+void MethodsText(std::ostringstream& out, const std::vector<RegisteredMethod>& methods) {
+  if (methods.empty()) return;
+  size_t column = 0;
+  for (const RegisteredMethod& method : methods) {
+    const size_t width = DeclarationText(method).size();
+    if (width <= kWidestDeclarationColumn && width > column) column = width;
+  }
+  auto line = [&](const std::string& declaration, const std::string& flags) {
+    out << "  " << declaration;
+    out << std::string(declaration.size() < column ? column - declaration.size() : 0, ' ');
+    out << "  " << flags << "\n";
+  };
+  line("declaration", "flag word");
+  for (const RegisteredMethod& method : methods) line(DeclarationText(method), Hex(method.flags));
 }
 
-void MethodsText(std::ostringstream& out, const std::string& route,
-                 const std::vector<RegisteredMethod>& methods) {
-  for (const RegisteredMethod& method : methods) MethodText(out, method);
-  if (!methods.empty()) out << FlagsLegend(route);
-}
-
-void DefinitionText(std::ostringstream& out, const std::string& route, const char* kind,
-                    const RegisteredDefinition& d) {
-  out << kind << " " << d.name << ", version " << d.version << ", " << d.methods.size()
+void DefinitionText(std::ostringstream& out, const char* kind, const RegisteredDefinition& d) {
+  out << "\n"
+      << kind << " " << Escaped(d.name) << ", version " << d.version << ", " << d.methods.size()
       << " methods" << (d.legacyLayout ? ", legacy layout" : "") << "\n";
-  MethodsText(out, route, d.methods);
+  MethodsText(out, d.methods);
 }
 
+// Each route in words, and what a reader of its listings needs to know: what a
+// flag word is and how the route makes its methods from the plugin's entries.
 struct RouteWords {
   const char* route;
   const char* words;
+  const char* notes;
 };
 const RouteWords kRouteWords[] = {
-    {"class-extension", "the window entries as a class extension, the globals one by one"},
-    {"module", "the window entries and the globals as modules of extension methods"},
-    {"none", "nothing registered"},
+    {"class-extension", "the window entries as a class extension, the globals one by one",
+     "flag word: the word the host receives with each method, beside its declaration.\n"
+     "  The plugin gives it no meaning of its own: it hands over the word of the\n"
+     "  method's table row, unchanged on this route.\n"
+     "methods: a property is one method here, its getter and its setter under one\n"
+     "  declaration ([getter and setter]). A module holds plain methods only, so the\n"
+     "  module route makes two of each property and registers more methods than this\n"
+     "  route from the same entries.\n"},
+    {"module", "the window entries and the globals as modules of extension methods",
+     "flag word: the word the host receives with each method, beside its declaration.\n"
+     "  The plugin gives it no meaning of its own: it hands over the word of the\n"
+     "  method's table row, with 0x10 added on this route.\n"
+     "methods: a module holds plain methods only, so each property of the window\n"
+     "  becomes two methods here, its setter (taking 'assigns value') and its getter,\n"
+     "  where the class-extension route registers one method with both; and each\n"
+     "  window method takes the window first ('extends ref as window').\n"},
+    {"none", "nothing registered", ""},
 };
 
-std::string RouteLine(const std::string& route) {
+const RouteWords* FindRoute(const std::string& route) {
   for (const RouteWords& r : kRouteWords) {
-    if (route == r.route) return "route: " + route + " (" + r.words + ")\n";
+    if (route == r.route) return &r;
   }
-  return "route: " + route + "\n";
+  return nullptr;
 }
+
+std::string RouteLine(const std::string& route) {
+  const RouteWords* r = FindRoute(route);
+  return "route: " + route + (r != nullptr ? std::string(" (") + r->words + ")" : "") + "\n";
+}
+
+// The record versions a plugin announces, each the layout of the definition
+// records it hands over, with the hosts that read it.
+struct RecordVersionWords {
+  int32_t recordVersion;
+  const char* words;
+};
+const RecordVersionWords kRecordVersionWords[] = {
+    {9, "the legacy record layout, of hosts before 2012.0 or without a version number"},
+    {10, "the current record layout, of hosts from 2012.0 up to 2013.0"},
+    {11, "the current record layout, of hosts from 2013.0 up to 2013.03"},
+    {12, "the current record layout, of hosts from 2013.03 up to 2013.04"},
+    {13, "the current record layout, of hosts from 2013.04 on"},
+};
 
 std::string RecordVersionLine(int32_t recordVersion) {
   if (recordVersion < 0)
     return "record version: not announced (read as 9: the legacy record layout)\n";
-  return "record version: " + std::to_string(recordVersion) +
-         (recordVersion >= kFirstCurrentLayout ? " (the current record layout)\n"
-                                               : " (the legacy record layout)\n");
+  std::string words = recordVersion >= kFirstCurrentLayout
+                          ? "a version that no host reads, taken as the current record layout"
+                          : "a version that no host reads, taken as the legacy record layout";
+  for (const RecordVersionWords& r : kRecordVersionWords) {
+    if (r.recordVersion == recordVersion) words = r.words;
+  }
+  return "record version: " + std::to_string(recordVersion) + " (" + words + ")\n";
 }
 
 nlohmann::ordered_json MethodJson(const RegisteredMethod& method) {
   return {{"declaration", method.declaration},
-          {"flags", Hex(method.flags)},
+          {"flags", method.flags},
           {"hasSetter", method.setter != nullptr}};
 }
 
@@ -108,13 +148,14 @@ std::string JsonText(const nlohmann::ordered_json& value) {
 std::string RegistrationText(const Registration& registration) {
   std::ostringstream out;
   out << RouteLine(registration.route) << RecordVersionLine(registration.recordVersion);
+  // Said once, before the listings; the route "none" has no listing and no notes.
+  if (const RouteWords* route = FindRoute(registration.route)) out << route->notes;
   for (const RegisteredDefinition& d : registration.classes)
-    DefinitionText(out, registration.route, "class extension", d);
-  for (const RegisteredDefinition& d : registration.modules)
-    DefinitionText(out, registration.route, "module", d);
+    DefinitionText(out, "class extension", d);
+  for (const RegisteredDefinition& d : registration.modules) DefinitionText(out, "module", d);
   if (!registration.methods.empty()) {
-    out << "methods registered one by one: " << registration.methods.size() << "\n";
-    MethodsText(out, registration.route, registration.methods);
+    out << "\nmethods registered one by one: " << registration.methods.size() << "\n";
+    MethodsText(out, registration.methods);
   }
   return out.str();
 }
@@ -135,34 +176,6 @@ std::string RegistrationJson(const Registration& registration) {
 
 namespace {
 
-const char kInspectHelp[] =
-    "usage: hostsim inspect [--host-version V|none|nan] [--withhold NAME]... [--json]\n"
-    "                       [--timeout SECONDS] PLUGIN\n"
-    "\n"
-    "Loads PLUGIN as a host does and prints the registration route, the record\n"
-    "version and every class extension, module and method as the host received it.\n"
-    "In the text, each route and record version is said in words, and a line under\n"
-    "each listing says where its flag words come from.\n"
-    "\n"
-    "  --host-version V   the version the host reports (default 2013.04), a decimal\n"
-    "                     number such as 2012.5 or -1; 'none' for a host without a\n"
-    "                     version, 'nan' for one that is not a number\n"
-    "  --withhold NAME    the host answers no entry point for NAME, one of the host's\n"
-    "                     entry points (repeatable)\n"
-    "  --json             one JSON object instead of text\n"
-    "  --timeout SECONDS  end the run when it has taken SECONDS (default: no limit)\n"
-    "  --help             this text\n"
-    "\n"
-    "Exit status (every message on standard error):\n"
-    "  0    the registration was printed\n"
-    "  2    a usage error ('hostsim inspect: message (see hostsim inspect --help)'),\n"
-    "       or a plugin that cannot be loaded ('hostsim inspect: message')\n"
-    "  3    a crash: a fatal signal in plugin code ('crash: SIGNAL in ENTRY'), or\n"
-    "       plugin code ended the process ('crash: the plugin ended the process in\n"
-    "       ENTRY with status N')\n"
-    "  124  the time given with --timeout ran out (the message names the entry that\n"
-    "       was running)\n";
-
 int Fail(const std::string& message) {
   std::fprintf(stderr, "hostsim inspect: %s\n", message.c_str());
   return 2;
@@ -176,38 +189,42 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int InspectCommand(int argc, char** argv) {
-  hostsim::HostOptions options;
-  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
+  hostsim::HostOptions host;
+  host.freshCopy = false;  // one load per process: the plugin file itself, no copy
   bool json = false;
   double timeout = 0;
   std::string plugin;
+  bool options = true;  // until "--"
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string error;
-    if (arg == "--help" || arg == "-h") {
+    if (!options || arg.empty() || arg[0] != '-') {
+      if (!plugin.empty())
+        return UsageError("more than one plugin given: " +
+                          hostsim::Excerpt(arg, '\'', hostsim::kPathWhole, hostsim::kPathKept));
+      plugin = arg;
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kInspectHelp, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (hostsim::ReadHostOption(argc, argv, &i, &options, &error) ||
+    } else if (hostsim::ReadHostOption(argc, argv, &i, &host, &error) ||
                hostsim::ReadTimeoutOption(argc, argv, &i, &timeout, &error)) {
       if (!error.empty()) return UsageError(error);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return UsageError("unknown option " + hostsim::Excerpt(arg));
-    } else if (!plugin.empty()) {
-      return UsageError("more than one plugin given: '" + arg + "'");
     } else {
-      plugin = arg;
+      return UsageError("unknown option " + hostsim::Excerpt(arg));
     }
   }
   if (plugin.empty()) return UsageError("no plugin given");
 
   // The plugin is loaded in a child process whose end is reported (host/supervisor.h).
   return hostsim::Supervise({"inspect", "", timeout}, [&] {
-    hostsim::Host host(options);
+    hostsim::Host loaded(host);
     std::string error;
-    if (!host.load(plugin, &error)) return Fail(error);
-    const hostsim::Registration& registration = host.registration();
+    if (!loaded.load(plugin, &error)) return Fail(error);
+    const hostsim::Registration& registration = loaded.registration();
     std::string report = json ? hostsim::RegistrationJson(registration) + "\n"
                               : hostsim::RegistrationText(registration);
     std::fputs(report.c_str(), stdout);

@@ -9,6 +9,10 @@
 
 namespace hostsim {
 
+// The text lists each method's declaration and then its flag word, in one column
+// after the longest declaration up to this width; a longer one pushes its own on.
+constexpr size_t kWidestDeclarationColumn = 80;
+
 std::string RegistrationText(const Registration& registration);
 std::string RegistrationJson(const Registration& registration);  // one line, no blanks
 

@@ -1,10 +1,12 @@
 // hostsim: a simulated host for the plugin. Dispatches to its subcommands.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "host/commands.h"
 #include "host/excerpt.h"
+#include "host/supervisor.h"
 
 namespace {
 
@@ -27,19 +29,30 @@ void Usage(FILE* out) {
   std::fputs(
       "\n'hostsim COMMAND --help' describes a command's options.\n"
       "\n"
-      "Exit status (every message on standard error):\n"
+      "Exit status (every message one line on standard error):\n"
       "  0    the command did what it was asked\n"
       "  2    a usage error ('hostsim: message (see hostsim --help)', or the command's\n"
       "       own, ending '(see hostsim COMMAND --help)'), a plugin that cannot be\n"
-      "       loaded, or a script error ('hostsim: SCRIPT:LINE: message')\n"
-      "  3    a crash in plugin code or an exception at the host's top frame ('crash: ...')\n"
-      "  124  the time given with --timeout ran out\n",
+      "       loaded, a script error ('hostsim: SCRIPT:LINE: message'), or standard\n"
+      "       output that cannot take the output (a full disk, a closed descriptor)\n"
+      "  3    a crash in plugin code or an exception at the host's top frame ('crash: ...'):\n"
+      "       a fatal signal, an exit, a stop, a C++ exception, standard output closed\n"
+      "  124  the time given with --timeout ran out\n"
+      "A signal sent to hostsim itself ends it by the same signal, silently.\n",
       out);
 }
 
-}  // namespace
+// What hostsim printed itself (a help text, its version) is out, or the status
+// says it is not: a full disk or a closed standard output is an error.
+int Finish(int status) {
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  const int cause = errno;
+  std::fprintf(stderr, "hostsim: cannot write standard output: %s\n",
+               cause == EBADF ? "it is closed" : std::strerror(cause));
+  return hostsim::kErrorStatus;
+}
 
-int main(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
   if (argc < 2) {
     std::fputs("hostsim: no command given (see hostsim --help)\n", stderr);
     return 2;
@@ -60,4 +73,11 @@ int main(int argc, char** argv) {
                !name.empty() && name[0] == '-' ? "option" : "command",
                hostsim::Excerpt(name).c_str());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hostsim::HoldStandardDescriptors();
+  return Finish(Dispatch(argc, argv));
 }

@@ -2,6 +2,7 @@
 // of one name put together, whichever registration route they came by.
 #include "host/method_table.h"
 
+#include "host/excerpt.h"
 #include "host/host_internal.h"
 
 namespace hostsim {
@@ -24,7 +25,7 @@ void MethodTable::add(const RegisteredMethod& method, bool classWindow,
     entry.name = declaration.name;
     entry.onWindow = onWindow;
   } else if (entry.onWindow != onWindow) {
-    warnings->push_back(declaration.name +
+    warnings->push_back(Excerpt(declaration.name, '\0') +
                         " is registered both as a window method and as a "
                         "global method; the first is used");
     return;
@@ -39,7 +40,8 @@ void MethodTable::add(const RegisteredMethod& method, bool classWindow,
   }
   std::optional<HostCallable>& slot = declaration.isSetter() ? entry.setter : entry.getter;
   if (slot) {
-    warnings->push_back(declaration.name + " is registered twice; the first is used");
+    warnings->push_back(Excerpt(declaration.name, '\0') +
+                        " is registered twice; the first is used");
     return;
   }
   slot = callable;
@@ -48,7 +50,7 @@ void MethodTable::add(const RegisteredMethod& method, bool classWindow,
   // property's value after the getter's arguments.
   if (method.setter != nullptr) {
     if (entry.setter) {
-      warnings->push_back(declaration.name + " has two setters; the first is used");
+      warnings->push_back(Excerpt(declaration.name, '\0') + " has two setters; the first is used");
       return;
     }
     HostCallable setter = callable;
@@ -71,8 +73,8 @@ MethodTable MethodTable::FromRegistration(const Registration& registration,
   if (warnings == nullptr) warnings = &ignored;
   for (const RegisteredDefinition& definition : registration.classes) {
     if (Lower(definition.name) != "window") {
-      warnings->push_back("class extension of '" + definition.name +
-                          "' left out: this host extends only window");
+      warnings->push_back("class extension of " + Excerpt(definition.name) +
+                          " left out: this host extends only window");
       continue;
     }
     for (const RegisteredMethod& method : definition.methods) table.add(method, true, warnings);

@@ -114,7 +114,8 @@ bool ReadTimeoutOption(int argc, char** argv, int* index, double* seconds, std::
   }
   const std::string value = argv[++*index];
   if (!ParseTimeout(value, seconds))
-    *error = "--timeout: " + Excerpt(value) + " is not a number of seconds above 0";
+    *error = "--timeout: " + Excerpt(value) + " is not a number of seconds above 0 and below " +
+             std::to_string(static_cast<long long>(kLongestTimeout));
   return true;
 }
 

@@ -43,6 +43,11 @@ int ReadUpToNul(std::FILE* in, std::string* text) {
   return std::ferror(in) != 0 ? errno : 0;
 }
 
+// The script's name as messages give it.
+std::string ScriptName(const std::string& path) {
+  return path == "-" ? "standard input" : hostsim::PathText(path);
+}
+
 // The line of text that holds offset, counted as the script runner counts lines.
 int LineAt(const std::string& text, size_t offset) {
   int line = 1;
@@ -57,7 +62,7 @@ int LineAt(const std::string& text, size_t offset) {
 bool ReadScript(const std::string& path, std::string* text, std::string* error, bool* atLine) {
   std::FILE* in = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (in == nullptr) {
-    *error = "cannot read " + path + ": " + std::strerror(errno);
+    *error = "cannot read " + hostsim::PathText(path) + ": " + std::strerror(errno);
     return false;
   }
   struct stat info;
@@ -66,10 +71,10 @@ bool ReadScript(const std::string& path, std::string* text, std::string* error, 
   if (in != stdin) std::fclose(in);
   size_t nul = text->find('\0');
   if (cause != 0) {
-    *error = "cannot read " + path + ": " + std::strerror(cause);
+    *error = "cannot read " + hostsim::PathText(path) + ": " + std::strerror(cause);
   } else if (nul != std::string::npos) {
     *atLine = true;
-    *error = (path == "-" ? "standard input" : path) + ":" + std::to_string(LineAt(*text, nul)) +
+    *error = ScriptName(path) + ":" + std::to_string(LineAt(*text, nul)) +
              ": a NUL byte, which no line may hold";
   }
   return cause == 0 && nul == std::string::npos;
@@ -100,10 +105,10 @@ std::string SwappedArguments(const std::string& plugin, const std::string& scrip
   const char kOrder[] =
       ": the plugin comes before the script (hostsim run [OPTION]... PLUGIN SCRIPT)";
   if (script != "-" && IsElf(FileStart(script)))
-    return script + " is an ELF file, not a script" + kOrder;
+    return hostsim::PathText(script) + " is an ELF file, not a script" + kOrder;
   std::string start = FileStart(plugin);
   if (!start.empty() && !IsElf(start) && start.find('\0') == std::string::npos)
-    return plugin + " is a text file, not a plugin" + kOrder;
+    return hostsim::PathText(plugin) + " is a text file, not a plugin" + kOrder;
   return "";
 }
 
@@ -117,53 +122,60 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 int RunCommand(int argc, char** argv) {
-  hostsim::HostOptions options;
-  options.freshCopy = false;  // one load per process: the plugin file itself, no copy
+  hostsim::HostOptions host;
+  host.freshCopy = false;  // one load per process: the plugin file itself, no copy
   std::vector<std::string> positional;
   bool transcript = false;
   double timeout = 0;
+  bool options = true;  // until "--"
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string error;
-    if (arg == "--help" || arg == "-h") {
+    if (!options || arg == "-" || arg.empty() || arg[0] != '-') {
+      positional.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(kRunHelp, stdout);
       return 0;
     } else if (arg == "--transcript") {
       transcript = true;
-    } else if (hostsim::ReadHostOption(argc, argv, &i, &options, &error) ||
+    } else if (hostsim::ReadHostOption(argc, argv, &i, &host, &error) ||
                hostsim::ReadTimeoutOption(argc, argv, &i, &timeout, &error)) {
       if (!error.empty()) return UsageError(error);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option " + hostsim::Excerpt(arg));
     } else {
-      positional.push_back(arg);
+      return UsageError("unknown option " + hostsim::Excerpt(arg));
     }
   }
   if (positional.size() > 2) {
-    return UsageError("more than a plugin and a script given: '" + positional[2] + "'");
+    return UsageError(
+        "more than a plugin and a script given: " +
+        hostsim::Excerpt(positional[2], '\'', hostsim::kPathWhole, hostsim::kPathKept));
   }
   if (positional.size() != 2) return UsageError("needs PLUGIN and SCRIPT");
   if (std::string swapped = SwappedArguments(positional[0], positional[1]); !swapped.empty())
     return UsageError(swapped);
-  std::string script;
-  bool atLine = false;
-  if (std::string error; !ReadScript(positional[1], &script, &error, &atLine)) {
-    if (!atLine) return Fail(error);
-    std::fprintf(stderr, "hostsim: %s\n", error.c_str());
-    return 2;
-  }
-  const std::string name = positional[1] == "-" ? "standard input" : positional[1];
+  const std::string name = ScriptName(positional[1]);
 
-  // The plugin is loaded, and the script run, in a child process whose end is
-  // reported (host/supervisor.h).
+  // The script is read, the plugin loaded and the script run in a child process
+  // whose end is reported (host/supervisor.h); --timeout covers them all.
   return hostsim::Supervise({"run", name, timeout}, [&] {
+    std::string script;
+    bool atLine = false;
+    hostsim::NoteReadingScript(true);
+    if (std::string error; !ReadScript(positional[1], &script, &error, &atLine)) {
+      if (!atLine) return Fail(error);
+      std::fprintf(stderr, "hostsim: %s\n", error.c_str());
+      return 2;
+    }
+    hostsim::NoteReadingScript(false);
     hostsim::InstallCrashHandler(stderr);
     int status;
     {
-      hostsim::Host host(options);
+      hostsim::Host plugin(host);
       std::string error;
-      if (!host.load(positional[0], &error)) return Fail(error);
-      hostsim::ScriptRunner runner(host, stdout, stderr, DirectoryOf(positional[1]));
+      if (!plugin.load(positional[0], &error)) return Fail(error);
+      hostsim::ScriptRunner runner(plugin, stdout, stderr, DirectoryOf(positional[1]));
       hostsim::Transcript echo(stdout);
       hostsim::ScriptRunner::LineHook hook;
       if (transcript) hook = [&echo](const std::string& line) { echo.line(line); };

@@ -3,7 +3,7 @@
 
 inline constexpr char kRunHelp[] =
     R"help(  usage: hostsim run [--host-version V|none|nan] [--withhold NAME]... [--transcript]
-                     [--timeout SECONDS] PLUGIN SCRIPT
+                     [--timeout SECONDS] [--] PLUGIN SCRIPT
 
 Loads PLUGIN as a host does and runs SCRIPT ('-' for standard input), one
 statement a line. Each line is read whole before any of it runs: a line that is
@@ -15,11 +15,18 @@ Options:
   --host-version V   the version the host reports (default 2013.04), a decimal
                      number such as 2012.5 or -1; 'none' for a host without a
                      version, 'nan' for one that is not a number
-  --withhold NAME    the host answers no entry point for NAME, one of the host's
-                     entry points (repeatable)
+  --withhold NAME    the host answers no entry point for NAME (repeatable); NAME
+                     is one of the host's entry points: FolderItemFromFSSpec,
+                     PluginRegisterClassExtension, PluginRegisterMethod,
+                     PluginRegisterModule, REALFSRefFromFolderItem,
+                     REALFolderItemFromParentFSRef, REALGetPropValueInt,
+                     REALGetRBVersion, REALUnlockObject, RegisterPluginVersion,
+                     RuntimeRaiseException
   --transcript       echo each statement ('> STATEMENT'), with the comment right
                      above it, before what it prints
-  --timeout SECONDS  end the run when it has taken SECONDS (default: no limit)
+  --timeout SECONDS  end the run when it has taken SECONDS, reading the script
+                     included (above 0, below 1000000000; default: no limit)
+  --                 ends the options: a PLUGIN or SCRIPT may begin with '-'
   --help             this text
 
 Lines, names and comments:
@@ -47,17 +54,23 @@ Statements:
       miniaturized             the window is miniaturised
   window NAME nohandle       a host Window with no NSWindow (Handle 0)
   menubar H | menubar none   the application's main menu, with a menu bar H
-                             points high, or no main menu
+                             points high, or no main menu; without a menubar
+                             line there is none: MenuBarHeightQVR reads 0 and
+                             sends only mainMenu, as log application shows
   companion on|off|nil       the companion plugin part from here on: there (the
                              default), absent, or there and answering nil
   folder NAME "PATH"         a host FolderItem; a relative PATH starts at the
                              script's folder
   raise SELECTOR [on WINDOW] [KIND]
                              the next send of SELECTOR (to WINDOW's NSWindow, or
-                             to any receiver) raises; KIND is one of
-      nsexception "NAME" "REASON"  an NSException (the default:
-                                   NSInternalInconsistencyException, "injected")
-      subclass ["NAME" "REASON"]   an instance of a subclass of NSException
+                             to any receiver) raises; without KIND, an
+                             NSException named NSInternalInconsistencyException
+                             with the reason "injected"; KIND is one of
+      nsexception "NAME" "REASON"  an NSException with that name and reason:
+                                   both strings are needed
+      subclass ["NAME" "REASON"]   an instance of a subclass of NSException,
+                                   with both strings or neither (then named
+                                   as without KIND)
       foreign                      an object that is no NSException
       nil                          nil itself, as @throw nil raises it
   print EXPR, ...            the values on one line, separated by blanks
@@ -105,20 +118,44 @@ A host exception prints 'exception: NAME: REASON' when it is raised; the
 plugin's system log goes to standard error. A raise that never fired by the
 end of the script is a warning on standard error; a raise of a selector that
 is never sent is a script error. Every message below is one line on standard
-error. A script may start with a byte-order mark; LF, CR and CRLF end a line.
+error; outside text in it (a path, an argument, script input, a declaration)
+has its control characters escaped ('\n', '\x1B') and, when long, is cut
+('first bytes...' (N bytes)). With standard error closed or full, the status
+alone says how the run ended. A script may start with a byte-order mark; LF, CR
+and CRLF end a line.
+A style mask is written in hex wherever a run prints it, in show ('mask=0x107')
+and in the logs ('setStyleMask: 0x107').
 
   0    the script ran to its end
   2    a script error, 'hostsim: SCRIPT:LINE: message'; a bad option or
        argument, 'hostsim run: message (see hostsim run --help)'; a plugin that
-       cannot be loaded or a script that cannot be read, 'hostsim run: message'
+       cannot be loaded (one for another machine: 'cannot load PLUGIN: an ELF
+       file for MACHINE, not i386') or a script that cannot be read, 'hostsim
+       run: message'; standard output that cannot take the output (a full
+       disk, a descriptor closed when hostsim started), 'hostsim run: cannot
+       write standard output: CAUSE'
   3    a crash: an exception reached the host's top frame, where a real host
        would crash, 'crash: uncaught foreign exception in METHOD' (a raised
        nil: 'crash: uncaught nil exception in METHOD'); a fatal signal in
-       plugin code, 'crash: SIGSEGV in ENTRY'; plugin code ended the
-       process, 'crash: the plugin ended the process in ENTRY with status N'
-       (ENTRY: the registered name, REALPluginMain or the plugin's load)
+       plugin code, one the plugin raised or sent to its own process too,
+       'crash: SIGSEGV in ENTRY'; plugin code ended the process, 'crash: the
+       plugin ended the process in ENTRY with status N'; it stopped its
+       process, 'crash: the plugin stopped its process in ENTRY'; a C++
+       exception out of plugin code, 'crash: uncaught C++ exception (TYPE:
+       WHAT) in ENTRY'; the plugin closed standard output, 'crash: the plugin
+       closed standard output ...' (ENTRY: the registered name,
+       REALPluginMain, the plugin's load, or the plugin's unload, its exit
+       handlers and static destructors after the script; 'an unknown entry'
+       where the plugin wrote over what hostsim noted)
   124  the time given with --timeout ran out; the message names the entry
-       that was running
+       that was running, or that the script was being read
+
+A signal sent to hostsim itself (a terminal's interrupt, a kill) ends it by
+the same signal without a message, as does output into a pipe whose reader has
+gone, even where the plugin ignores SIGPIPE; a terminal's suspend suspends the
+plugin's processes with hostsim. The plugin's processes run in a process group
+of their own, ended with the run: no helper it started outlives hostsim or
+holds its output open.
 
 Example:
 

@@ -88,8 +88,8 @@ void setMainMenu(std::optional<float> menuBarHeight);
 // one with the smaller sequence number was sent first.
 struct Message {
   std::string selector;
-  std::string
-      arguments;  // e.g. "15" for setStyleMask:, "(0,40,600,400) 1 0" for setFrame:display:animate:
+  std::string arguments;  // e.g. "0xF" for setStyleMask:, "(0,40,600,400) 1 0" for
+                          // setFrame:display:animate:
   uint64_t sequence = 0;
 };
 std::vector<Message> messageLog(NSObjectRef object);

@@ -142,7 +142,7 @@ struct FSCatalogInfo {
 // byte of a Boolean as a signed decimal; an integer in decimal; a float as the
 // shortest text that reads back as it; a rectangle as (x,y,width,height); an
 // object as its description, or nil; a selector as its name.
-enum class PlatformLogFormat { kBoolean, kDecimal, kFloat, kRect, kObject, kSelector };
+enum class PlatformLogFormat { kBoolean, kMask, kFloat, kRect, kObject, kSelector };
 
 // The row of a seam type in platform/seam_types.def: whether it has one, and
 // whether a message may take it as an argument; its Mac declaration.

@@ -3,10 +3,11 @@
 #
 #   scripts/build.sh [--verbose] [--] [CMAKE-ARGUMENT...]
 #
-# Quiet by default: one summary line, cmake's and the compiler's output in
-# build.log of the build folder; on failure the error lines and the log's last
-# lines. --verbose shows the build as it goes. Everything after the options (or
-# after --) goes to cmake's configure step. JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL)
+# Quiet by default: a line as it starts, the build's progress (the percentage
+# the build tool reports, scripts/build-progress.sh) and a line at its end, with
+# cmake's and the compiler's output in build.log of the build folder; on failure
+# the error lines and the log's last lines. --verbose shows the build as it goes.
+# Everything after the options (or after --) goes to cmake's configure step. JOBS=N (or CMAKE_BUILD_PARALLEL_LEVEL)
 # sets the number of parallel jobs; the default is one per core.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,10 +35,10 @@ start=$SECONDS
 if [ -f "$build/CMakeCache.txt" ]; then
   echo "build: building with $jobs jobs (seconds when little changed), log $log"
 else
-  echo "build: building with $jobs jobs, a fresh build: about 1½ minutes with 8 jobs, log $log"
+  echo "build: a fresh build with $jobs jobs, log $log"
 fi
 if ! { cmake -S "$root" -B "$build" -DWARNINGS_AS_ERRORS=ON "$@" &&
-  cmake --build "$build" -j"$jobs"; } >"$log" 2>&1; then
+  cmake --build "$build" -j"$jobs"; } 2>&1 | bash "$root/scripts/build-progress.sh" "$log"; then
   echo "build: failed after $((SECONDS - start)) s; the errors and the last lines of $log:" >&2
   grep -E -A2 'error:|CMake Error|undefined reference|ld returned' "$log" | grep -v '^g\?make' | head -n 40 >&2 || true
   echo "..." >&2

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the reference's two diagrams as SVG, under docs/pictures/.
+"""Draws the reference's diagrams as SVG, under docs/pictures/.
 
-    diagrams.py HOSTSIM PLUGIN OUTDIR           write coordinates.svg and
-                                                exception-road.svg into OUTDIR
+    diagrams.py HOSTSIM PLUGIN OUTDIR           write coordinates.svg,
+                                                exception-road.svg and
+                                                constrain-gnustep.svg into OUTDIR
     diagrams.py --check HOSTSIM PLUGIN OUTDIR   fail when a file there differs
 
 The coordinate space draws the *overhang* setup of docs/reference/descriptions.toml
 before and after ConstrainWindowToScreenQVR, with the frame the plugin gives it:
 the frame after is read from a hostsim run, so the picture follows the plugin.
+constrain-gnustep.svg draws the same for the overhang step of the GNUstep tour
+(examples/gnustep-tour.hs) on the Xvfb screen of scripts/gnustep-tour.sh, whose
+visible frame GNUstep makes the whole screen: the picture docs/gnustep/constrain.png
+shows that display, and this diagram marks where its edges are.
 """
 
 import os
@@ -44,6 +49,22 @@ def constrained(hostsim, plugin, window_line):
     if len(out) != 5 or out[0] != "0":
         raise SystemExit("diagrams: GetWindowBoundsQVR answered %r after the constraint" % out)
     return tuple(int(v) for v in out[1:])
+
+
+def strips(screen, visible, rect, label):
+    """The screen's strips outside its visible frame, each named: the menu bar
+    above it, the Dock below it."""
+    sx, sy, sw, sh = screen
+    vx, vy, vw, vh = visible
+    menu = (sx, vy + vh, sw, sy + sh - vy - vh)
+    dock = (sx, sy, sw, vy - sy)
+    parts = []
+    for strip, name in ((menu, "menu bar"), (dock, "Dock")):
+        if strip[3] > 0:
+            parts.append(rect(strip, 'fill="#c9d3e0" stroke="none"'))
+            parts.append(label(strip, "← %s strip: %d points high" % (name, strip[3]),
+                               dx=sw * SCALE + 6, dy=strip[3] * SCALE / 2 + 4, cls="small"))
+    return parts
 
 
 def coordinates(hostsim, plugin):
@@ -83,7 +104,7 @@ def coordinates(hostsim, plugin):
         label(SCREEN, "screen (0, 0) %d × %d" % SCREEN[2:], dx=0, dy=-8),
         rect(visible, 'fill="#d3e4cd" stroke="#5a8f4e" stroke-width="1.5" stroke-dasharray="6 3"'),
         label(visible, "visible frame (%d, %d) %d × %d: the screen without menu bar and Dock" % visible,
-              dy=18),
+              dy=18)] + strips(SCREEN, visible, rect, label) + [
         rect(before, 'fill="#f6c8c0" fill-opacity="0.7" stroke="#b0413e" stroke-width="1.5"'),
         rect(after, 'fill="none" stroke="#1f5fa8" stroke-width="2.5"'),
         legend(0, 'fill="#f6c8c0" stroke="#b0413e"', "the overhang window before:",
@@ -102,16 +123,108 @@ def coordinates(hostsim, plugin):
     return "\n".join(parts)
 
 
+def tour_overhang():
+    """The overhang step of the GNUstep tour: its window line (without the name)
+    and the Xvfb screen's size it runs on."""
+    with open(os.path.join(ROOT, "examples/gnustep-tour.hs")) as f:
+        window = re.search(r"^window overhang (.*)$", f.read(), re.MULTILINE)
+    with open(os.path.join(ROOT, "scripts/gnustep-tour.sh")) as f:
+        screen = re.search(r"-screen 0 (\d+)x(\d+)x", f.read())
+    if not window or not screen:
+        raise SystemExit("diagrams: no overhang window in examples/gnustep-tour.hs or no Xvfb screen in "
+                         "scripts/gnustep-tour.sh")
+    return window.group(1).split("#")[0].strip(), (0, 0, int(screen.group(1)), int(screen.group(2)))
+
+
+def near_edges(frame, screen, near=50):
+    """How the frame's edges lie against the screen's, for each edge beyond the
+    screen's or less than NEAR points inside it."""
+    x, y, w, h = frame
+    sx, sy, sw, sh = screen
+    beyond = [("left", sx - x), ("bottom", sy - y), ("right", x + w - sx - sw), ("top", y + h - sy - sh)]
+    said = []
+    for edge, points in beyond:
+        if points > 0:
+            said.append("its %s edge %d points beyond the screen's: off the display" % (edge, points))
+        elif points == 0:
+            said.append("its %s edge on the screen's" % edge)
+        elif -points < near:
+            said.append("its %s edge %d points inside the screen's" % (edge, -points))
+    return said
+
+
+def gnustep_constrain(hostsim, plugin):
+    """Before and after, as docs/gnustep/constrain.png shows them, with the
+    screen's edge drawn and the part of the window beyond it."""
+    options, screen = tour_overhang()
+    before = numbers(options, "frame")
+    # GNUstep's visible frame under Xvfb is the whole screen (docs/gnustep.md).
+    after = constrained(hostsim, plugin, "%s screen %d %d %d %d" % ((options,) + screen))
+    scale, margin, gap = 0.3, 40, 60
+    panel = screen[2] * scale
+    width = int(2 * panel + gap + 2 * margin)
+    height = int(screen[3] * scale) + margin + 120
+
+    def box(rect, left):
+        x, y, w, h = rect
+        return (left + x * scale, margin + (screen[3] - y - h) * scale, w * scale, h * scale)
+
+    def rect(r, left, style):
+        return '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" %s/>' % (box(r, left) + (style,))
+
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' %
+             (width, height, width, height), STYLE, HEAD, '<rect width="100%" height="100%" fill="#fafafa"/>',
+             '<defs><clipPath id="screen"><rect x="0" y="0" width="%.1f" height="%.1f"/></clipPath></defs>' %
+             (panel, screen[3] * scale)]
+    for index, (frame, title) in enumerate([(before, "before"), (after, "after the constraint")]):
+        left = margin + index * (panel + gap)
+        sx, sy, sw, sh = box(screen, left)
+        parts += [
+            '<text x="%.1f" y="%.1f">%s: (%d, %d) %d × %d</text>' % ((left, margin - 10, title) + frame),
+            rect(screen, left, 'fill="#111"'),
+            # the window where it lies, beyond the screen's edge too (not on the display)
+            rect(frame, left, 'fill="none" stroke="#dd8f4e" stroke-width="1.5" stroke-dasharray="5 3"'),
+            '<g clip-path="url(#screen)" transform="translate(%.1f,%.1f)">' % (sx, sy) +
+            '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#dd8f4e"/></g>' %
+            tuple(v - o for v, o in zip(box(frame, left), (sx, sy, 0, 0))),
+            rect(screen, left, 'fill="none" stroke="#e0b000" stroke-width="3"'),
+        ]
+        lines = near_edges(frame, screen)
+        for number, line in enumerate(lines):
+            parts.append('<text x="%.1f" y="%.1f" class="small">%s</text>' %
+                         (left, sy + sh + 18 + 14 * number, line))
+    moved = []
+    for axis, ways in ((0, ("left", "right")), (1, ("down", "up"))):
+        if after[axis] != before[axis]:
+            moved.append("%d points %s" % (abs(after[axis] - before[axis]), ways[after[axis] > before[axis]]))
+    said = (" and ".join(moved) or "not at all") + \
+        (", its size kept" if after[2:] == before[2:] else ", to the size %d × %d" % after[2:])
+    notes = ["yellow: the edge of the Xvfb screen, (0, 0) %d × %d; GNUstep's visible frame there is the"
+             " whole screen," % screen[2:],
+             "with no menu bar or Dock strip. Dashed: the window's frame where it lies beyond that edge,"
+             " which the display does not show.",
+             "The window moved %s." % said]
+    for number, note in enumerate(notes):
+        parts.append('<text x="%d" y="%.1f" class="small">%s</text>' % (margin, height - 52 + 14 * number, note))
+    parts += ["</svg>", ""]
+    return "\n".join(parts)
+
+
 def exception_road():
+    """The road of an exception raised while an entry runs. Each branch on which
+    the call returns ends at the neutral result; a foreign object's does not
+    return."""
     steps = [("AppKit raises", "an NSException in a", "message the entry sends"),
              ("call guard", "the entry's frame", "catches it"),
              ("system log", "A NAME: REASON,", "Info: USERINFO"),
              ("companion part", "NewNSExceptionQVR:", "makes the host object"),
-             ("host exception", "the program can", "catch it")]
+             ("host exception", "raised in the host: the", "program's Catch gets it"),
+             ("neutral result", "the call returns it", "(False, 0, Nil, ...)")]
     w, h, gap, top = 160, 70, 34, 30
     width = len(steps) * w + (len(steps) - 1) * gap + 40
-    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="200" viewBox="0 0 %d 200">' %
-             (width, width), STYLE, HEAD, '<rect width="100%" height="100%" fill="#fafafa"/>']
+    height = 220
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' %
+             (width, height, width, height), STYLE, HEAD, '<rect width="100%" height="100%" fill="#fafafa"/>']
     for i, (title, line1, line2) in enumerate(steps):
         x = 20 + i * (w + gap)
         parts.append('<rect class="box" x="%d" y="%d" width="%d" height="%d" rx="6"/>' % (x, top, w, h))
@@ -120,17 +233,27 @@ def exception_road():
         parts.append('<text x="%d" y="%d" class="small">%s</text>' % (x + 8, top + 54, line2))
         if i:
             parts.append('<path class="arrow" d="M%d,%d L%d,%d"/>' % (x - gap, top + h // 2, x - 2, top + h // 2))
-    companion = 20 + 3 * (w + gap)
-    guard = 20 + 1 * (w + gap)
+
+    def centre(i):
+        return 20 + i * (w + gap) + w // 2
+
+    below = top + h + 34
+    guard, companion, result = centre(1), centre(3), centre(5)
     parts += [
-        '<path class="arrow" d="M%d,%d L%d,%d"/>' % (companion + w // 2, top + h, companion + w // 2, top + h + 40),
-        '<text x="%d" y="%d" class="small">companion off, or answering nil:</text>' % (companion - 40, top + h + 56),
-        '<text x="%d" y="%d" class="small">only logged; the call answers its neutral result</text>' %
-        (companion - 40, top + h + 70),
-        '<path class="arrow" d="M%d,%d L%d,%d"/>' % (guard + w // 2, top + h, guard + w // 2, top + h + 40),
-        '<text x="%d" y="%d" class="small">an object that is no NSException:</text>' % (guard - 10, top + h + 56),
-        '<text x="%d" y="%d" class="small">thrown on to the host unchanged (a crash there)</text>' %
-        (guard - 10, top + h + 70),
+        # companion off or nil: past the host exception, straight to the neutral result
+        '<path class="arrow" d="M%d,%d L%d,%d L%d,%d L%d,%d"/>' % (companion, top + h, companion, below,
+                                                                  result, below, result, top + h + 2),
+        '<text x="%d" y="%d" class="small">companion part absent, or answering nil: no host exception,</text>' %
+        (companion + 8, below + 16),
+        '<text x="%d" y="%d" class="small">only the log line; the call still returns its neutral result</text>' %
+        (companion + 8, below + 30),
+        # a foreign object: no return
+        '<path class="arrow" d="M%d,%d L%d,%d"/>' % (guard, top + h, guard, below + 40),
+        '<text x="%d" y="%d" class="small">an object that is no NSException: thrown on to the host</text>' %
+        (guard + 8, below + 16),
+        '<text x="%d" y="%d" class="small">unchanged, not logged; the call does not return</text>' %
+        (guard + 8, below + 30),
+        '<text x="%d" y="%d" class="small">(a crash there)</text>' % (guard + 8, below + 44),
         "</svg>", ""]
     return "\n".join(parts)
 
@@ -142,7 +265,8 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     hostsim, plugin, outdir = args
-    pictures = {"coordinates.svg": coordinates(hostsim, plugin), "exception-road.svg": exception_road()}
+    pictures = {"coordinates.svg": coordinates(hostsim, plugin), "exception-road.svg": exception_road(),
+                "constrain-gnustep.svg": gnustep_constrain(hostsim, plugin)}
     stale = []
     for name, text in pictures.items():
         path = os.path.join(outdir, name)

@@ -133,10 +133,16 @@ def load_registrations(sim):
     return entries, sorted({module["name"] for module in mod["modules"]})
 
 
+def flag_word(flags):
+    """A flag word, a JSON number in hostsim's report, as the reference writes it."""
+    return "0x%08X" % flags
+
+
 def module_flags(name, row_flags, flags):
     """The flag word of a module method: the row's flag word with 0x10 added."""
-    if int(flags, 16) != int(row_flags, 16) | 0x10:
-        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" % (name, flags, row_flags))
+    if flags != row_flags | 0x10:
+        raise Failure("%s: module flags %s are not the row's %s with 0x10 added" %
+                      (name, flag_word(flags), flag_word(row_flags)))
     return flags
 
 
@@ -163,7 +169,7 @@ def declaration_text(name, entry):
     for module, m in modules:
         module_flags(name, row_flags, m["flags"])
     actual = sorted(m["declaration"] for _, m in modules)
-    text = "`%s`, flags %s" % (entry["class"]["declaration"], row_flags)
+    text = "`%s`, flags %s" % (entry["class"]["declaration"], flag_word(row_flags))
     if actual != sorted(derived_module_declarations(entry)) or any(mo != expected_module for mo, _ in modules):
         text += "; on the module route " + ", ".join("`%s` in `%s`" % (m["declaration"], mo) for mo, m in modules)
     return text
@@ -314,7 +320,8 @@ def write_entry(out, sim, spec, name, entry):
     for picture in described.get("pictures", []):
         if not os.path.isfile(os.path.join(spec["docs"], picture["file"])):
             raise Failure("%s: the picture %s is not in %s" % (name, picture["file"], spec["docs"]))
-        out.append("![%s](%s)" % (picture["text"], picture["file"]))
+        # The text shows under the picture; the alt text, short, stands for it.
+        out += ["![%s](%s)" % (picture["alt"], picture["file"]), "", "*%s*" % picture["text"], ""]
     out.append("")
     return entry["class"]["hasSetter"] and sends
 
@@ -399,11 +406,13 @@ def write_routes(out, sim, spec):
 # ---- The companion part ----
 
 def write_companion(out, sim, spec, entries):
-    """A window entry's failure with the companion part there, absent and
-    answering nil, and with an NSException subclass; a foreign object alone."""
+    """A window entry's failure in a host program's Try ... Catch, and in hostsim
+    with the companion part there, absent and answering nil, and with an
+    NSException subclass; a foreign object alone."""
     window = spec["example_window"]
     name = spec["companion"]["example"]
-    statement = callables(name, entries[name], spec)[0][1](window, None)
+    _, make_statement, host_call = callables(name, entries[name], spec)[0]
+    statement = make_statement(window, None)
     made = "window %s %s" % (window, spec["setups"]["plain"]["window"])
     first = record_messages(sim, spec["setups"]["plain"], window, True, statement)[0]
     lines = [made]
@@ -411,6 +420,12 @@ def write_companion(out, sim, spec, entries):
         lines += ["companion " + mode, raise_line(window, first), statement]
     lines += ["companion on", raise_line(window, first).split(" nsexception")[0] + " subclass", statement]
     outputs, err = sim.answers(lines)
+    neutral = " ".join(outputs[lines.index("companion off") + 2])  # what the call answers without it
+    out += ["In a host program:", "", "```"]
+    out += (spec["companion"]["host"] % {"call": host_call, "neutral": neutral}).strip("\n").splitlines()
+    out += ["```", "", "In hostsim, the call failing with the companion part there, absent and answering "
+            "nil, and with an `NSException` subclass, with the answers (`exception: NAME: REASON` is "
+            "where the program's `Catch` runs):"]
     out += block(lines, outputs)
     out.append("")
     out.append("Its system log, hostsim's standard error, holds one line for each of the four raises, "

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes docs/reference.md (or the file given) from what the built plugin
-# registers and does, and from docs/reference/descriptions.toml, and its two
-# diagrams under docs/pictures/ (scripts/diagrams.py). Builds first when needed.
+# registers and does, and from docs/reference/descriptions.toml, its diagrams
+# under docs/pictures/ (scripts/diagrams.py), and the sample blocks of README.md
+# from a run of their scripts (scripts/readme.py). Builds first when needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -14,4 +15,6 @@ python3 "$root/scripts/reference.py" "$build/host/hostsim" "$build/plugin/Window
   "$root/docs/reference/descriptions.toml" "$output"
 python3 "$root/scripts/diagrams.py" "$build/host/hostsim" "$build/plugin/WindowPlugin.so" \
   "$root/docs/pictures"
-echo "wrote $output and $root/docs/pictures"
+python3 "$root/scripts/readme.py" "$build/host/hostsim" "$build/plugin/WindowPlugin.so" \
+  "$root/README.md"
+echo "wrote $output, $root/docs/pictures and the samples of $root/README.md"

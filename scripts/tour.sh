@@ -18,9 +18,10 @@ The window plugin gives programs built with the Xojo host the macOS window
 features the host lacks, and turns AppKit failures into host exceptions. Here it
 is built for i386 against the project's stand-in of AppKit. This tour shows:
   1. the plugin loaded by a simulated 2013.04 host, and what it registers with
-     it: two modules of extension methods;
+     it: two modules of extension methods, each method with its declaration
+     and its flag word;
   2. the plugin loaded by a host that reports no version: a class extension of
-     Window and five global methods;
+     Window, and the global methods one by one;
   3. a script of window calls (examples/tour.hs), each statement followed by
      what it prints and the AppKit messages it caused, and at its end one AppKit
      failure (an NSException raised by styleMask) turned into a host exception.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -584,9 +585,9 @@ TEST(HostReport, JsonOfADeclarationThatIsNotUtf8) {
             "{\"route\":\"class-extension\",\"recordVersion\":10,\"classes\":[{\"name\":"
             "\"win\xef\xbf\xbd"
             "dow\",\"version\":10,\"legacyLayout\":false,\"methods\":["
-            "{\"declaration\":\"Caf\xef\xbf\xbdQVR as Boolean\",\"flags\":\"0x00000004\","
+            "{\"declaration\":\"Caf\xef\xbf\xbdQVR as Boolean\",\"flags\":4,"
             "\"hasSetter\":true}]}],\"modules\":[],\"methods\":[{\"declaration\":"
-            "\"OkQVR as Integer\",\"flags\":\"0x00100000\",\"hasSetter\":false}]}");
+            "\"OkQVR as Integer\",\"flags\":1048576,\"hasSetter\":false}]}");
 }
 
 // ---- hostsim inspect ---------------------------------------------------------------
@@ -817,7 +818,7 @@ void ExpectJsonDefinitions(const Json& got, const std::vector<JsonDefinition>& w
     int setters = 0;
     for (const Json& m : d["methods"].items) {
       EXPECT_EQ(m["declaration"].type, Json::Type::String);
-      EXPECT_EQ(m["flags"].string.size(), 10u) << m["flags"].string;
+      EXPECT_EQ(m["flags"].type, Json::Type::Number);
       EXPECT_EQ(m["hasSetter"].type, Json::Type::Bool);
       setters += m["hasSetter"].boolean;
     }
@@ -846,29 +847,64 @@ TEST(HostsimInspect, JsonMethodFields) {
   Json json = InspectJson("--host-version 2012.5");
   const Json& toolbar = json["classes"][0]["methods"][1];
   EXPECT_EQ(toolbar["declaration"].string, "ToolbarVisibleQVR as Boolean");
-  EXPECT_EQ(toolbar["flags"].string, "0x00000004");
+  EXPECT_EQ(toolbar["flags"].type, Json::Type::Number);
+  EXPECT_EQ(toolbar["flags"].number, 0x4);
   EXPECT_TRUE(toolbar["hasSetter"].boolean);
   EXPECT_EQ(json["methods"][3]["declaration"].string, "AreFloatingWindowsVisibleQVR as Boolean");
-  EXPECT_EQ(json["methods"][3]["flags"].string, "0x00100000");
+  EXPECT_EQ(json["methods"][3]["flags"].number, 0x00100000);
+  EXPECT_EQ(InspectJson("--host-version 2013.04")["modules"][1]["methods"][3]["flags"].number,
+            0x00100010);
   EXPECT_FALSE(json["methods"][3]["hasSetter"].boolean);
   Json absent = InspectJson("--withhold RegisterPluginVersion --host-version none");
   EXPECT_EQ(absent["recordVersion"].type, Json::Type::Null);
 }
 
-// The text report, route by route: the route and the record version in words, and
-// under each listing the legend of where its flag words come from.
+// The text report, route by route: the route and the record version in words, the
+// notes on flag words and on the route's methods, and each listing under its
+// heading, a method's declaration first and its flag word after it.
 struct TextReportCase {
   const char* label;
   const char* arguments;
-  std::vector<std::string> lines;  // each a whole line of the report, in this order
+  // Each a whole line of the report, in this order, compared with every run of
+  // blanks inside the line (the padding before a flag word) as two blanks.
+  std::vector<std::string> lines;
 };
 
 void PrintTo(const TextReportCase& c, std::ostream* os) { *os << c.label << ": " << c.arguments; }
 
-const char kModuleLegend[] =
-    "  flags: the flag word of the plugin's table row, with 0x10 added on the module route";
-const char kClassLegend[] =
-    "  flags: the flag word of the plugin's table row, handed over unchanged";
+// A line with each run of blanks after its indent written as two blanks.
+std::string Squeezed(const std::string& line) {
+  std::string out;
+  size_t i = line.find_first_not_of(' ');
+  if (i == std::string::npos) return line;
+  out = line.substr(0, i);
+  for (; i < line.size(); ++i) {
+    if (line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ') {
+      while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
+      out += "  ";
+    } else {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+const char kModuleNotes[] =
+    "flag word: the word the host receives with each method, beside its declaration.";
+const char kModuleFlagWords[] = "  method's table row, with 0x10 added on this route.";
+const char kModuleMethods[] =
+    "  where the class-extension route registers one method with both; and each";
+const char kClassFlagWords[] = "  method's table row, unchanged on this route.";
+const char kClassMethods[] =
+    "  module route makes two of each property and registers more methods than this";
+const char kHeading[] = "  declaration  flag word";
 
 std::string Methods(size_t count) { return std::to_string(count) + " methods"; }
 
@@ -876,71 +912,134 @@ const TextReportCase kTextReportCases[] = {
     {"module",
      "--host-version 2013.04",
      {"route: module (the window entries and the globals as modules of extension methods)",
-      "record version: 13 (the current record layout)",
-      "module windowWindowExtensionQVR, version 13, " + Methods(ExtensionModuleMethods()),
-      "  0x00000014  ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)",
-      "  0x00100010  CleanUpTransparentQVR(extends ref as window, refValue as integer)",
-      kModuleLegend, "module WindowGlobalsQVR, version 13, " + Methods(GlobalModuleMethods()),
-      "  0x00100010  CollapseAllWindowsQVR(collapse as Boolean)", kModuleLegend}},
+      "record version: 13 (the current record layout, of hosts from 2013.04 on)", kModuleNotes,
+      kModuleFlagWords, kModuleMethods, "",
+      "module windowWindowExtensionQVR, version 13, " + Methods(ExtensionModuleMethods()), kHeading,
+      "  BackingScaleFactorQVR(extends ref as window) as double  0x00000014",
+      "  ToolbarVisibleQVR(extends ref as window, assigns value as Boolean)  0x00000014",
+      "  CleanUpTransparentQVR(extends ref as window, refValue as integer)  0x00100010", "",
+      "module WindowGlobalsQVR, version 13, " + Methods(GlobalModuleMethods()), kHeading,
+      "  MenuBarHeightQVR as integer  0x00100010",
+      "  CollapseAllWindowsQVR(collapse as Boolean)  0x00100010"}},
+    {"module_2013_03",
+     "--host-version 2013.03",
+     {"record version: 12 (the current record layout, of hosts from 2013.03 up to 2013.04)",
+      kModuleFlagWords}},
+    {"module_2013_0",
+     "--host-version 2013.0",
+     {"record version: 11 (the current record layout, of hosts from 2013.0 up to 2013.03)",
+      kModuleFlagWords}},
     {"legacy_module",
      "--host-version nan",
      {"route: module (the window entries and the globals as modules of extension methods)",
-      "record version: 9 (the legacy record layout)",
+      "record version: 9 (the legacy record layout, of hosts before 2012.0 or without a "
+      "version number)",
+      kModuleFlagWords,
       "module windowWindowExtensionQVR, version 9, " + Methods(ExtensionModuleMethods()) +
           ", legacy layout",
-      "  0x00000014  BackingScaleFactorQVR(extends ref as window) as double", kModuleLegend,
+      kHeading, "  BackingScaleFactorQVR(extends ref as window) as double  0x00000014",
       "module WindowGlobalsQVR, version 9, " + Methods(GlobalModuleMethods()) + ", legacy layout",
-      kModuleLegend}},
+      kHeading}},
     {"class",
      "--host-version 2012.5",
      {"route: class-extension (the window entries as a class extension, the globals one by one)",
-      "record version: 10 (the current record layout)",
-      "class extension window, version 10, " + Methods(WindowRows()),
-      "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]",
-      "  0x00100000  CleanUpTransparentQVR(refValue as integer)", kClassLegend,
-      "methods registered one by one: " + std::to_string(GlobalRows()),
-      "  0x00100000  CollapseAllWindowsQVR(collapse as Boolean)", kClassLegend}},
+      "record version: 10 (the current record layout, of hosts from 2012.0 up to 2013.0)",
+      kModuleNotes, kClassFlagWords, kClassMethods, "",
+      "class extension window, version 10, " + Methods(WindowRows()), kHeading,
+      "  BackingScaleFactorQVR as double  0x00000004",
+      "  ToolbarVisibleQVR as Boolean  [getter and setter]  0x00000004",
+      "  CleanUpTransparentQVR(refValue as integer)  0x00100000", "",
+      "methods registered one by one: " + std::to_string(GlobalRows()), kHeading,
+      "  CollapseAllWindowsQVR(collapse as Boolean)  0x00100000"}},
+    {"class_3000",
+     "--host-version 3000",
+     {"route: class-extension (the window entries as a class extension, the globals one by one)",
+      "record version: 13 (the current record layout, of hosts from 2013.04 on)", kClassFlagWords}},
     {"legacy_class_unannounced",
      "--withhold RegisterPluginVersion --host-version none",
      {"route: class-extension (the window entries as a class extension, the globals one by one)",
-      "record version: not announced (read as 9: the legacy record layout)",
-      "class extension window, version 9, " + Methods(WindowRows()) + ", legacy layout",
-      "  0x00000004  ToolbarVisibleQVR as Boolean  [getter and setter]", kClassLegend,
-      "methods registered one by one: " + std::to_string(GlobalRows()), kClassLegend}},
+      "record version: not announced (read as 9: the legacy record layout)", kClassFlagWords,
+      "class extension window, version 9, " + Methods(WindowRows()) + ", legacy layout", kHeading,
+      "  ToolbarVisibleQVR as Boolean  [getter and setter]  0x00000004",
+      "methods registered one by one: " + std::to_string(GlobalRows()), kHeading}},
     {"nothing_registered",
      "--withhold PluginRegisterModule --host-version 2013.04",
-     {"route: none (nothing registered)", "record version: 13 (the current record layout)"}},
+     {"route: none (nothing registered)",
+      "record version: 13 (the current record layout, of hosts from 2013.04 on)"}},
 };
 
 class HostsimTextReportTest : public testing::TestWithParam<TextReportCase> {};
 
-TEST_P(HostsimTextReportTest, RouteRecordVersionAndFlagLegend) {
+bool StartsWith(const std::string& line, const char* start) { return line.rfind(start, 0) == 0; }
+
+TEST_P(HostsimTextReportTest, WordsNotesAndListings) {
   const TextReportCase& c = GetParam();
   ToolResult result = RunHostsim(std::string("inspect ") + c.arguments + " " + PLUGIN_PATH);
   ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = Lines(result.out);
   size_t from = 0;
-  for (const std::string& line : c.lines) {
-    size_t at = result.out.find(line + "\n", from);
-    ASSERT_NE(at, std::string::npos)
-        << "no line \"" << line << "\" after offset " << from << " in:\n"
-        << result.out;
-    EXPECT_TRUE(at == 0 || result.out[at - 1] == '\n') << line;
-    from = at + line.size() + 1;
+  for (const std::string& want : c.lines) {
+    size_t at = from;
+    while (at < lines.size() && Squeezed(lines[at]) != want) ++at;
+    ASSERT_LT(at, lines.size()) << "no line \"" << want << "\" after line " << from << " in:\n"
+                                << result.out;
+    from = at + 1;
   }
-  // A legend follows each listing, and only a listing.
-  const std::string& out = result.out;
-  size_t listings = 0, legends = 0;
-  for (size_t at = 0; at < out.size(); at = out.find('\n', at) + 1) {
-    const std::string line = out.substr(at, out.find('\n', at) - at);
-    listings += line.rfind("class extension ", 0) == 0 || line.rfind("module ", 0) == 0 ||
-                line.rfind("methods registered one by one: ", 0) == 0;
-    legends += line.rfind("  flags: ", 0) == 0;
+  // The notes once, before the first listing, and only when there is a listing;
+  // each listing's first line is its heading.
+  size_t notes = 0, listings = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    notes += StartsWith(lines[i], "flag word: ") + StartsWith(lines[i], "methods: ");
+    if (StartsWith(lines[i], "class extension ") || StartsWith(lines[i], "module ") ||
+        StartsWith(lines[i], "methods registered one by one: ")) {
+      EXPECT_EQ(notes, 2u) << "the notes (flag word, methods) not said once before " << lines[i];
+      ++listings;
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(Squeezed(lines[i + 1]), kHeading) << lines[i];
+    }
   }
-  EXPECT_EQ(legends, listings) << out;
+  EXPECT_EQ(notes, listings > 0 ? 2u : 0u) << result.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, HostsimTextReportTest, testing::ValuesIn(kTextReportCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// In each listing the flag words stand in one column, right after the longest
+// declaration up to kWidestDeclarationColumn; a longer declaration is followed by
+// its flag word after two blanks.
+TEST(HostsimInspect, FlagWordsStandInTheirColumn) {
+  for (const char* version : {"2013.04", "2012.5"}) {
+    ToolResult result =
+        RunHostsim(std::string("inspect --host-version ") + version + " " + PLUGIN_PATH);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    size_t listings = 0, pushed = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (Squeezed(lines[i]) != kHeading) continue;
+      ++listings;
+      const size_t column = lines[i].find("flag word");
+      size_t widest = 0;
+      for (size_t m = i + 1; m < lines.size() && !lines[m].empty(); ++m) {
+        const std::string& line = lines[m];
+        ASSERT_GT(line.size(), 14u) << line;
+        const std::string flags = line.substr(line.size() - 10);
+        EXPECT_EQ(flags.rfind("0x", 0), 0u) << line;
+        std::string declaration = line.substr(2, line.size() - 12);
+        declaration.erase(declaration.find_last_not_of(' ') + 1);
+        if (declaration.size() > hostsim::kWidestDeclarationColumn) {
+          ++pushed;
+          EXPECT_EQ(line.size() - 10, 2 + declaration.size() + 2) << line;
+        } else {
+          widest = std::max(widest, declaration.size());
+          EXPECT_EQ(line.size() - 10, column) << version << ": " << line;
+        }
+      }
+      EXPECT_EQ(column, 2 + widest + 2) << version << ": " << lines[i];
+    }
+    EXPECT_GT(listings, 1u) << result.out;
+    EXPECT_GT(pushed, 0u) << version << ": no declaration longer than the column";
+  }
+}
 
 TEST(HostsimInspect, ErrorsExitTwoWithOneLine) {
   const std::string plugin = PLUGIN_PATH;
@@ -965,10 +1064,14 @@ TEST(HostsimInspect, ErrorsExitTwoWithOneLine) {
 }
 
 TEST(HostsimInspect, Help) {
-  for (const char* arguments : {"--help", "inspect --help"}) {
-    ToolResult result = RunHostsim(arguments);
-    EXPECT_EQ(result.status, 0) << arguments;
-    EXPECT_EQ(result.out.rfind("usage: hostsim", 0), 0u) << result.out;
+  const struct {
+    const char* arguments;
+    const char* start;
+  } cases[] = {{"--help", "usage: hostsim"}, {"inspect --help", "  usage: hostsim inspect "}};
+  for (const auto& c : cases) {
+    ToolResult result = RunHostsim(c.arguments);
+    EXPECT_EQ(result.status, 0) << c.arguments;
+    EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << result.out;
   }
   EXPECT_NE(RunHostsim("--help").out.find("inspect"), std::string::npos);
 }

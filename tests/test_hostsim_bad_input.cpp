@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <stddef.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,13 @@ size_t LoadedBytes(const std::string& elf) {
   return end;
 }
 
+// elf with the 16-bit field at offset set to value (little-endian, as i386's).
+std::string WithHalfWord(std::string elf, size_t offset, uint16_t value) {
+  elf[offset] = static_cast<char>(value & 0xFF);
+  elf[offset + 1] = static_cast<char>(value >> 8);
+  return elf;
+}
+
 // A private folder per test with the files the cases name, and a private
 // temporary folder (TMPDIR) for hostsim.
 class BadInputFixture : public testing::Test {
@@ -83,6 +92,14 @@ class BadInputFixture : public testing::Test {
     Write("methods_crash.hs", "print 1\nFineQVR\nCrashQVR\nprint 2\n");
     Write("methods_exit.hs", "print 1\nExitQVR()\nprint 2\n");
     Write("methods_loop.hs", "print 1\nFineQVR\nLoopQVR\nprint 2\n");
+    for (const char* name : {"CloseOutput", "Stop", "Term", "KillTerm", "Throw", "ThrowInt",
+                             "ScribbleExit", "ScribbleCrash"})
+      Write(std::string("methods_") + name + ".hs",
+            std::string("print 1\n") + name + "QVR\nprint 2\n");
+    // The built plugin with one field of its ELF header changed: the machine
+    // (x86-64), the size of a program header entry (40 bytes).
+    Write("x86_64.so", WithHalfWord(plugin, offsetof(Elf32_Ehdr, e_machine), EM_X86_64));
+    Write("wide_headers.so", WithHalfWord(plugin, offsetof(Elf32_Ehdr, e_phentsize), 40));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -104,8 +121,10 @@ class BadInputFixture : public testing::Test {
   // hostsim with the arguments, and --timeout 20 on the commands that load a
   // plugin (a later --timeout of the arguments wins); ended by force after 60 s,
   // should hostsim itself hang (status 137). The sanitizers' own reports of a
-  // fatal signal are off, so that the signal reaches hostsim's report.
-  Outcome Run(const std::string& arguments) {
+  // fatal signal are off, so that the signal reaches hostsim's report. streams:
+  // redirections after the test's own (standard input /dev/null, output and
+  // errors to files), which they override.
+  Outcome Run(const std::string& arguments, const char* streams = nullptr) {
     std::string out = dir_ + "/out.txt", err = dir_ + "/err.txt";
     std::string withTimeout =
         std::regex_replace(Expand(arguments), std::regex("^(run|inspect) "), "$1 --timeout 20 ");
@@ -115,7 +134,8 @@ class BadInputFixture : public testing::Test {
                               "handle_sigfpe=0";
     std::string command = "TMPDIR=" + tmp() + " ASAN_OPTIONS='" + asanOptions +
                           "' timeout -s KILL 60 " + HOSTSIM_PATH + " " + withTimeout +
-                          " </dev/null >" + out + " 2>" + err;
+                          " </dev/null >" + out + " 2>" + err + " " +
+                          (streams != nullptr ? Expand(streams) : "");
     int raw = std::system(command.c_str());
     return {ReadFile(out), ReadFile(err), WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw)};
   }
@@ -128,6 +148,7 @@ struct BadInputCase {
   std::string arguments;  // DIR: the test's folder; PLUGIN: the built plugin
   int status;
   std::vector<const char*> words;  // each in the message, DIR and PLUGIN expanded
+  const char* streams = nullptr;   // redirections of the standard streams, as Run's
 };
 
 const std::vector<const char*> kEveryEntryPoint = {
@@ -272,6 +293,82 @@ const BadInputCase kBadInputCases[] = {
      "inspect --timeout 0 PLUGIN",
      2,
      {"hostsim inspect: --timeout: '0'", "(see hostsim inspect --help)"}},
+    {"TimeoutAtItsBound",
+     "run --timeout 1000000000 PLUGIN DIR/ok.hs",
+     2,
+     {"'1000000000' is not a number of seconds above 0 and below 1000000000"}},
+    // The ELF check before the loader: a file for another machine, program
+    // header entries of a size other than i386's.
+    {"PluginForAnotherMachine",
+     "run DIR/x86_64.so DIR/ok.hs",
+     2,
+     {"cannot load DIR/x86_64.so: an ELF file for x86-64, not i386"}},
+    {"InspectedPluginForAnotherMachine",
+     "inspect DIR/x86_64.so",
+     2,
+     {"hostsim inspect: cannot load DIR/x86_64.so: an ELF file for x86-64, not i386"}},
+    {"PluginWithWideProgramHeaders",
+     "run DIR/wide_headers.so DIR/ok.hs",
+     2,
+     {"cannot load DIR/wide_headers.so: its program headers are 40 bytes each, not 32 bytes"}},
+    // Outside text in a message: line ends escaped, a long argument cut.
+    {"PluginPathWithALineEnd",
+     "run \"$(printf 'DIR/a\\nb.so')\" DIR/ok.hs",
+     2,
+     {"cannot open DIR/a\\nb.so: No such file or directory"}},
+    {"UnknownOptionWithALineEnd",
+     "run \"$(printf -- '--a\\nb')\" PLUGIN DIR/ok.hs",
+     2,
+     {"unknown option '--a\\nb'"}},
+    {"ExtraArgumentOf100000Bytes",
+     "run PLUGIN DIR/ok.hs " + std::string(100000, 'z'),
+     2,
+     {"more than a plugin and a script given: 'zzzz", "...' (100000 bytes)"}},
+    // "--" ends the options: what follows is a file, whatever it looks like.
+    {"DashDashEndsTheOptions",
+     "run -- PLUGIN --transcript",
+     2,
+     {"cannot read --transcript: No such file or directory"}},
+    {"InspectDashDashEndsTheOptions",
+     "inspect -- --json",
+     2,
+     {"hostsim inspect: cannot open --json: No such file or directory"}},
+    {"NulInAScriptFromStandardInput",
+     "run PLUGIN -",
+     2,
+     {"hostsim: standard input:2: ", "NUL byte"},
+     "<DIR/nul.hs"},
+    // --timeout covers the whole run: a script from a FIFO that no one writes.
+    {"ScriptFromAFifoWithNoWriter",
+     "run --timeout 1 PLUGIN DIR/fifo",
+     124,
+     {"hostsim run: timed out after 1 s while reading DIR/fifo"}},
+    // A write error on standard output on the caller's side.
+    {"OutputFull",
+     "run PLUGIN DIR/ok.hs",
+     2,
+     {"hostsim run: cannot write standard output: No space left on device"},
+     ">/dev/full"},
+    {"OutputClosed",
+     "run PLUGIN DIR/ok.hs",
+     2,
+     {"hostsim run: cannot write standard output: it was closed when hostsim started"},
+     ">&-"},
+    {"InspectOutputFull",
+     "inspect PLUGIN",
+     2,
+     {"hostsim inspect: cannot write standard output: No space left on device"},
+     ">/dev/full"},
+    {"HelpOutputFull",
+     "--help",
+     2,
+     {"hostsim: cannot write standard output: No space left on device"},
+     ">/dev/full"},
+    {"RunHelpOutputClosed",
+     "run --help",
+     2,
+     {"hostsim: cannot write standard output: it is closed"},
+     ">&-"},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
@@ -280,10 +377,14 @@ class BadInputTest : public BadInputFixture, public testing::WithParamInterface<
 
 TEST_P(BadInputTest, EndsWithItsStatusAndAMessageNamingFileAndCause) {
   const BadInputCase& c = GetParam();
-  Outcome outcome = Run(c.arguments);
+  Outcome outcome = Run(c.arguments, c.streams);
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err.rfind("hostsim", 0), 0u) << outcome.err;
+  EXPECT_LE(outcome.err.size(), 400u) << "too long to read: " << outcome.err.substr(0, 400);
+  for (char c : outcome.err.substr(0, outcome.err.size() - 1))
+    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+        << "a control character in: " << outcome.err;
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "not one line: " << outcome.err;
   for (const char* word : c.words) {
     EXPECT_NE(outcome.err.find(Expand(word)), std::string::npos)
@@ -308,7 +409,8 @@ struct EndingCase {
   std::string arguments;  // ENDING/: the folder of the tiny plugins; DIR, PLUGIN as above
   int status;
   std::string out;
-  std::string err;  // DIR expanded
+  std::string err;                // DIR expanded
+  const char* streams = nullptr;  // redirections of the standard streams, as Run's
 };
 
 const EndingCase kEndingCases[] = {
@@ -342,6 +444,49 @@ const EndingCase kEndingCases[] = {
     // The transcript's echo of the statement that crashed is out before the crash.
     {"CrashInATranscript", "run --transcript ENDING/methods.so DIR/methods_crash.hs", 3,
      "> print 1\n1\n> FineQVR\n> CrashQVR\n", "crash: SIGSEGV in CrashQVR\n"},
+    // The plugin closes standard output: its crash, naming the entry.
+    {"PluginClosesStandardOutput", "run ENDING/methods.so DIR/methods_CloseOutput.hs", 3, "1\n",
+     "crash: the plugin closed standard output (the last entry run: CloseOutputQVR)\n"},
+    // A stop of its own process, without end otherwise.
+    {"PluginStopsItsProcess", "run ENDING/methods.so DIR/methods_Stop.hs", 3, "1\n",
+     "crash: the plugin stopped its process in StopQVR\n"},
+    // A signal the plugin raised, or sent to its own process, is its crash.
+    {"PluginRaisesSigterm", "run ENDING/methods.so DIR/methods_Term.hs", 3, "1\n",
+     "crash: SIGTERM in TermQVR\n"},
+    {"PluginSendsSigtermToItsProcess", "run ENDING/methods.so DIR/methods_KillTerm.hs", 3, "1\n",
+     "crash: SIGTERM in KillTermQVR\n"},
+    // C++ exceptions out of plugin code.
+    {"CppExceptionOutOfARegisteredMethod", "run ENDING/methods.so DIR/methods_Throw.hs", 3, "1\n",
+     "crash: uncaught C++ exception (std::runtime_error: thrown by ThrowQVR) in ThrowQVR\n"},
+    {"CppExceptionOfNoStandardType", "run ENDING/methods.so DIR/methods_ThrowInt.hs", 3, "1\n",
+     "crash: uncaught C++ exception (int) in ThrowIntQVR\n"},
+    {"CppExceptionOutOfPluginMain", "run ENDING/throw.so DIR/ok.hs", 3, "",
+     "crash: uncaught C++ exception (std::logic_error: thrown by REALPluginMain) in "
+     "REALPluginMain\n"},
+    // The shared page written over: never a clean end, and no entry read from it.
+    {"PageWrittenOverThenExitZero", "run ENDING/methods.so DIR/methods_ScribbleExit.hs", 3, "1\n",
+     "crash: the plugin ended the process in an unknown entry with status 0\n"},
+    {"PageWrittenOverThenCrash", "run ENDING/methods.so DIR/methods_ScribbleCrash.hs", 3, "1\n",
+     "crash: SIGSEGV in an unknown entry\n"},
+    // After the script: the plugin's static destructors.
+    {"CrashInAStaticDestructor", "run ENDING/crash_at_unload.so DIR/ok.hs", 3, "1\n",
+     "crash: SIGSEGV in the plugin's unload\n"},
+    {"ExitInAStaticDestructor", "run ENDING/exit_at_unload.so DIR/ok.hs", 3, "1\n",
+     "crash: the plugin ended the process in the plugin's unload with status 7\n"},
+    // A large .bss takes memory, not bytes of the file: the ELF check lets it load.
+    {"PluginWithALargeBss", "run ENDING/big_bss.so DIR/ok.hs", 0, "1\n", ""},
+    // Declarations no host reads, quoted escaped and cut.
+    {"DeclarationsWithAnEscapeSequenceAndOf200000Bytes", "run ENDING/bad_declarations.so DIR/ok.hs",
+     0, "1\n",
+     "hostsim: warning: cannot read the declaration of OddQVR: parameter 1: '\\x1B' where a "
+     "type should be\n"
+     "hostsim: warning: cannot read the declaration of LongQVR: parameter 1: unknown type "
+     "'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...' (200000 bytes)\n"},
+    // With standard error closed or full, the status alone carries the verdict.
+    {"CrashWithStandardErrorClosed", "run ENDING/methods.so DIR/methods_crash.hs", 3, "1\n", "",
+     "2>&-"},
+    {"CrashWithStandardErrorFull", "run ENDING/methods.so DIR/methods_crash.hs", 3, "1\n", "",
+     "2>/dev/full"},
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.name; }
@@ -350,7 +495,7 @@ class EndingTest : public BadInputFixture, public testing::WithParamInterface<En
 
 TEST_P(EndingTest, SaysHowThePluginEndedAndInWhichEntry) {
   const EndingCase& c = GetParam();
-  Outcome outcome = Run(c.arguments);
+  Outcome outcome = Run(c.arguments, c.streams);
   EXPECT_EQ(outcome.err, Expand(c.err));
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   EXPECT_EQ(outcome.out, c.out);
@@ -378,7 +523,8 @@ const GoodInputCase kGoodInputCases[] = {
     {"NaNVersion", "--host-version nan"},
     {"NoVersionInCapitals", "--host-version NONE"},
     {"NaNVersionInMixedCase", "--host-version NaN"},
-    {"FractionalTimeout", "--timeout 0.5"},
+    {"FractionalTimeout", "--timeout 20.5"},
+    {"DashDashAfterTheOptions", "--timeout 20 --"},
     {"WithholdEntryPoint", "--withhold REALGetPropValueInt --withhold RuntimeRaiseException"},
 };
 
@@ -434,39 +580,167 @@ TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
   EXPECT_EQ(FolderEntries(tmpDir), "") << "left behind by the killed run";
 }
 
-// Output into a pipe that its reader closes: hostsim ends by SIGPIPE, as a program
-// in a pipeline does, and reports no crash.
-TEST_F(BadInputFixture, AClosedOutputPipeEndsTheRunSilently) {
-  std::string script = "window w\n";
-  for (int i = 0; i < 200000; ++i) script += "print w.IsResizableQVR\n";
-  Write("long.hs", script);
+// hostsim started with the arguments, its standard output and error into pipes
+// whose reading ends *out and *err are; answers its process id.
+pid_t StartHostsim(const std::vector<std::string>& arguments, int* out, int* err) {
   int output[2], errors[2];
-  ASSERT_EQ(pipe(output), 0);
-  ASSERT_EQ(pipe(errors), 0);
-  std::string scriptPath = dir_ + "/long.hs";
+  if (pipe(output) != 0 || pipe(errors) != 0) return -1;
   pid_t child = fork();
   if (child == 0) {
     dup2(output[1], STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     for (int fd : {output[0], output[1], errors[0], errors[1]}) close(fd);
-    execl(HOSTSIM_PATH, "hostsim", "run", "--timeout", "60", PLUGIN_PATH, scriptPath.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>("hostsim")};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(HOSTSIM_PATH, argv.data());
     _exit(127);
   }
   close(output[1]);
   close(errors[1]);
-  char first[5] = {};
-  EXPECT_EQ(read(output[0], first, 4), 4);
-  close(output[0]);
-  std::string err;
-  char buffer[256];
-  for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) err.append(buffer, got);
-  close(errors[0]);
+  *out = output[0];
+  *err = errors[0];
+  return child;
+}
+
+// What is left to read from fd, to its end; fd is closed.
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(fd);
+  return text;
+}
+
+// The processes whose parent is pid.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::istringstream in(
+      ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  std::vector<pid_t> children;
+  for (pid_t child; in >> child;) children.push_back(child);
+  return children;
+}
+
+// A process that is gone, or a zombie (whose parent has not yet reaped it).
+bool Gone(pid_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t state = stat.rfind(')');
+  return stat.empty() || (state != std::string::npos && stat.compare(state, 3, ") Z") == 0);
+}
+
+// Output into a pipe that its reader closes: hostsim ends by SIGPIPE, as a program
+// in a pipeline does, and reports no crash; so too when the plugin ignores
+// SIGPIPE, where the write fails with EPIPE.
+struct ClosedPipeCase {
+  const char* name;
+  const char* plugin;
+  const char* first;  // the script's first line, before 200 000 prints
+};
+
+const ClosedPipeCase kClosedPipeCases[] = {
+    {"SignalDelivered", PLUGIN_PATH, "window w"},
+    {"SignalIgnoredByThePlugin", ENDING_PLUGIN_DIR "/methods.so", "IgnorePipeQVR"},
+};
+
+void PrintTo(const ClosedPipeCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosedPipeTest : public BadInputFixture,
+                       public testing::WithParamInterface<ClosedPipeCase> {};
+
+TEST_P(ClosedPipeTest, EndsTheRunSilentlyBySigpipe) {
+  std::string script = std::string(GetParam().first) + "\n";
+  for (int i = 0; i < 200000; ++i) script += "print 1\n";
+  Write("long.hs", script);
+  int out = -1, err = -1;
+  pid_t child =
+      StartHostsim({"run", "--timeout", "60", GetParam().plugin, dir_ + "/long.hs"}, &out, &err);
+  ASSERT_GT(child, 0);
+  char first[2] = {};
+  EXPECT_EQ(read(out, first, 1), 1);
+  close(out);
+  std::string errors = ReadToEnd(err);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE)
       << "ended otherwise: status " << status;
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, ClosedPipeTest, testing::ValuesIn(kClosedPipeCases),
+                         [](const testing::TestParamInfo<ClosedPipeCase>& info) {
+                           return info.param.name;
+                         });
+
+// A helper process the plugin started, holding standard output open, ends with
+// the run: the reader of the output sees its end when hostsim ends, not when the
+// helper would (60 s later).
+TEST_F(BadInputFixture, APluginsHelperProcessEndsWithTheRun) {
+  Write("fork.hs", "print 1\nForkQVR\nprint 2\n");
+  int out = -1, err = -1;
+  auto start = std::chrono::steady_clock::now();
+  pid_t child =
+      StartHostsim({"run", ENDING_PLUGIN_DIR "/methods.so", dir_ + "/fork.hs"}, &out, &err);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(ReadToEnd(out), "1\n2\n");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(ReadToEnd(err), "");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_LT(seconds, 30) << "the output stayed open after hostsim ended";
+}
+
+// A signal hostsim itself receives ends it by the same signal, silently; one to a
+// killed hostsim, which cannot pass it on, still ends the plugin's process.
+struct OwnSignalCase {
+  const char* name;
+  int signal;
+};
+
+const OwnSignalCase kOwnSignalCases[] = {{"Terminated", SIGTERM}, {"Killed", SIGKILL}};
+
+void PrintTo(const OwnSignalCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnSignalTest : public BadInputFixture, public testing::WithParamInterface<OwnSignalCase> {};
+
+TEST_P(OwnSignalTest, EndsHostsimAndThePluginsProcess) {
+  int out = -1, err = -1;
+  pid_t child =
+      StartHostsim({"run", ENDING_PLUGIN_DIR "/methods.so", dir_ + "/methods_loop.hs"}, &out, &err);
+  ASSERT_GT(child, 0);
+  char first[2] = {};
+  ASSERT_EQ(read(out, first, 2), 2) << "the script did not start";
+  std::vector<pid_t> plugin = ChildrenOf(child);
+  ASSERT_EQ(plugin.size(), 1u) << "no plugin process";
+  kill(child, GetParam().signal);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << "status " << status;
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    gone = Gone(plugin[0]);
+    if (!gone) usleep(50000);
+  }
+  EXPECT_TRUE(gone) << "the plugin's process " << plugin[0] << " outlived hostsim";
+  if (!gone) kill(plugin[0], SIGKILL);  // it holds the pipes open
+  EXPECT_EQ(ReadToEnd(err), "");
+  close(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, OwnSignalTest, testing::ValuesIn(kOwnSignalCases),
+                         [](const testing::TestParamInfo<OwnSignalCase>& info) {
+                           return info.param.name;
+                         });
+
+// A fractional --timeout lasts its fraction: a loop given 0.5 s ends no sooner.
+TEST_F(BadInputFixture, AFractionalTimeoutLastsItsFraction) {
+  auto start = std::chrono::steady_clock::now();
+  Outcome outcome = Run("inspect --timeout 0.5 ENDING/loop.so");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(outcome.status, 124) << outcome.err;
+  EXPECT_EQ(outcome.err, "hostsim inspect: timed out after 0.5 s in REALPluginMain\n");
+  EXPECT_GE(seconds, 0.5);
 }
 
 }  // namespace

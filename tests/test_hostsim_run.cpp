@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/host_internal.h"
 #include "host/script.h"
 #include "host/script_parser.h"
 #include "plugin_under_host.h"
@@ -336,7 +337,8 @@ const UsageCase kUsageCases[] = {
      "hostsim run: not a host version: no double holds '1e400' (it is out of the range of a "
      "double) (see hostsim run --help)\n"},
     {"run --timeout -1 " PLUGIN_PATH " SCRIPT",
-     "hostsim run: --timeout: '-1' is not a number of seconds above 0 (see hostsim run --help)\n"},
+     "hostsim run: --timeout: '-1' is not a number of seconds above 0 and below 1000000000 "
+     "(see hostsim run --help)\n"},
     {"run --frobnicate " PLUGIN_PATH " SCRIPT",
      "hostsim run: unknown option '--frobnicate' (see hostsim run --help)\n"},
     {"run --frobnicate-"
@@ -384,6 +386,32 @@ TEST_P(HelpTest, ListsEveryExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Hostsim, HelpTest,
                          testing::Values("--help", "run --help", "inspect --help"));
+
+// The help of each command that takes --withhold lists the names it takes: every
+// entry point of the host, and nothing else.
+class WithholdHelpTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(WithholdHelpTest, ListsEveryEntryPointTheHostHas) {
+  std::string help = RunHostsim(GetParam()).out;
+  size_t start = help.find("--withhold NAME ");
+  ASSERT_NE(start, std::string::npos) << help;
+  // The option's paragraph ends where the next option starts.
+  std::smatch next;
+  std::string rest = help.substr(start + 1);
+  std::string paragraph =
+      std::regex_search(rest, next, std::regex("\n *--")) ? rest.substr(0, next.position()) : rest;
+  size_t list = paragraph.find("entry points:");
+  ASSERT_NE(list, std::string::npos) << "no list of entry points in: " << paragraph;
+  std::vector<std::string> listed;
+  std::string names = paragraph.substr(list + std::string("entry points:").size());
+  const std::regex kName("[A-Za-z]+");
+  for (std::sregex_iterator it(names.begin(), names.end(), kName), end; it != end; ++it)
+    listed.push_back(it->str());
+  EXPECT_EQ(listed, hostsim::EntryPointNames()) << "the --withhold names of " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostsim, WithholdHelpTest,
+                         testing::Values("run --help", "inspect --help"));
 
 // The version is the project's, as CMakeLists.txt sets it.
 TEST(HostsimVersion, PrintsTheProjectsVersion) {

@@ -47,6 +47,12 @@ Outcome RunScript(const std::string& script, std::string* scriptPath) {
   return outcome;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // N calls, each the argument of the one before: F(F(...F(1)...)).
 std::string Nested(const std::string& name, int depth) {
   std::string text;
@@ -227,6 +233,29 @@ const std::vector<BadInputCase>& Cases() {
        2,
        {"hostsim: ", "SCRIPT:2:", "argument 2 of SetWindowProxyIconQVR must be"},
        {"left alive"}},
+      // The cut's boundary: an input of the whole length is quoted whole, one byte
+      // more is cut; a cut never splits a UTF-8 sequence; a control character is
+      // an escape.
+      {"InputOfTheWholeLengthQuotedWhole",
+       "print 1 " + std::string(60, 'a') + "\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "found '" + std::string(60, 'a') + "'"},
+       {"bytes)"}},
+      {"InputOfOneByteMoreCut",
+       "print 1 " + std::string(61, 'a') + "\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "found '" + std::string(40, 'a') + "...' (61 bytes)"},
+       {}},
+      {"CutNeverSplitsAUtf8Sequence",
+       "print 1 \"a" + Repeated("\u00e9", 40) + "\"\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "found \"a" + Repeated("\u00e9", 19) + "...\" (81 bytes)"},
+       {}},
+      {"ControlCharacterEscaped",
+       "print 1 \"a\x1b[31m\"\n",
+       2,
+       {"hostsim: ", "SCRIPT:1:", "found \"a\\x1B[31m\""},
+       {"\x1b"}},
       {"StringThenFailingNestedCall",
        "window w\nw.SetWindowProxyIconQVR(\"TEXT\", w.NoSuchQVR)\n",
        2,

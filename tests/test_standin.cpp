@@ -232,7 +232,7 @@ const LogCase kLogCases[] = {
        NSWindow_setFrame_display(w, {-10.75f, 22.5f, 640.5f, 0.1f}, 1);
      },
      "setFrame:display:", "(-10.75,22.5,640.5,0.1) 1"},
-    {[](NSWindowRef w) { NSWindow_setStyleMask(w, 0x8000000F); }, "setStyleMask:", "2147483663"},
+    {[](NSWindowRef w) { NSWindow_setStyleMask(w, 0x8000000F); }, "setStyleMask:", "0x8000000F"},
     {[](NSWindowRef w) { NSWindow_styleMask(w); }, "styleMask", ""},
     {[](NSWindowRef w) { NSWindow_zoom(w, nullptr); }, "zoom:", "nil"},
     {[](NSWindowRef w) { NSWindow_setDocumentEdited(w, -1); }, "setDocumentEdited:", "-1"},

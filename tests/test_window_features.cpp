@@ -195,7 +195,7 @@ TEST_P(StyleMask, SendsSetStyleMaskEvenWhenUnchanged) {
     set(c.property)(w, current);
     EXPECT_EQ(platform_control::selectorsSent(ns),
               (std::vector<std::string>{"styleMask", "setStyleMask:"}));
-    EXPECT_EQ(lastMessage(ns).arguments, "15");
+    EXPECT_EQ(lastMessage(ns).arguments, "0xF");
   }
 }
 

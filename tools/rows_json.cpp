@@ -173,8 +173,8 @@ const char* FormatName(PlatformLogFormat format) {
   switch (format) {
     case PlatformLogFormat::kBoolean:
       return "kBoolean";
-    case PlatformLogFormat::kDecimal:
-      return "kDecimal";
+    case PlatformLogFormat::kMask:
+      return "kMask";
     case PlatformLogFormat::kFloat:
       return "kFloat";
     case PlatformLogFormat::kRect:

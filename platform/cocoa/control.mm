@@ -14,6 +14,7 @@
 #include "platform/cocoa/appkit_messages.h"
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/cocoa/injection.h"
+#include "platform/common/mask_text.h"
 #include "platform/control.h"
 #include "platform/scoped_ref.h"
 
@@ -339,9 +340,8 @@ std::string describeWindow(NSWindowRef ref) {
   if (WindowOf(ref) == nil) return "not a window";
   WindowState s = windowState(ref);
   char mask[16];
-  std::snprintf(mask, sizeof mask, "0x%X", s.styleMask);
   const bool login = [(id)ref respondsToSelector:@selector(canBecomeVisibleWithoutLogin)];
-  return "frame=" + FormatRect(s.frame) + " mask=" + mask +
+  return "frame=" + FormatRect(s.frame) + " mask=" + FormatMask(mask, s.styleMask) +
          " screen=" + (s.hasScreen ? "yes" : "none") +
          " scale=" + (s.answersBackingScaleFactor ? FormatFloat(s.backingScaleFactor) : "none") +
          " zoomed=" + std::to_string(s.zoomed) + " miniaturized=" + std::to_string(s.miniaturized) +

@@ -42,6 +42,7 @@
 
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/cocoa/injection.h"
+#include "platform/common/mask_text.h"
 #include "platform/control.h"
 
 extern "C" void CocoaForwardAsClass(id object, Class cls, IMP forward, SEL selector, id invocation);
@@ -102,10 +103,10 @@ void Add(Text& t, BOOL value) {
   std::snprintf(buffer, sizeof buffer, "%d", (int)(signed char)value);
   t.add(buffer);
 }
+// The seam's one unsigned argument is a style mask: in hex, as show writes it.
 void Add(Text& t, NSUInteger value) {
-  char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%lu", (unsigned long)value);
-  t.add(buffer);
+  char buffer[16];
+  t.add(FormatMask(buffer, (unsigned long)value));
 }
 void AddFloat(Text& t, float value) {
   char buffer[32];
@@ -211,15 +212,8 @@ struct LogText<PlatformLogFormat::kBoolean> {
   static void add(Text& t, BOOL value) { Add(t, value); }
 };
 template <>
-struct LogText<PlatformLogFormat::kDecimal> {
-  template <typename Integer>
-  static void add(Text& t, Integer value) {
-    static_assert(std::is_integral_v<Integer>);
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
-    *result.ptr = '\0';
-    t.add(buffer);
-  }
+struct LogText<PlatformLogFormat::kMask> {
+  static void add(Text& t, NSUInteger value) { Add(t, value); }
 };
 template <>
 struct LogText<PlatformLogFormat::kFloat> {

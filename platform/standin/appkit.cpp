@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/common/mask_text.h"
 #include "platform/control.h"
 #include "platform/standin/internal.h"
 #include "platform/standin/strings.h"
@@ -191,8 +192,7 @@ std::string describeWindow(NSWindowRef window) {
   if (dynamic_cast<WindowObject*>(window) == nullptr) return "not a window";
   WindowState s = windowState(window);
   char mask[16];
-  std::snprintf(mask, sizeof mask, "0x%X", s.styleMask);
-  return "frame=" + formatRect(s.frame) + " mask=" + mask +
+  return "frame=" + formatRect(s.frame) + " mask=" + FormatMask(mask, s.styleMask) +
          " screen=" + (s.hasScreen ? "yes" : "none") +
          " scale=" + (s.answersBackingScaleFactor ? formatFloat(s.backingScaleFactor) : "none") +
          " zoomed=" + std::to_string(s.zoomed) + " miniaturized=" + std::to_string(s.miniaturized) +

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/common/mask_text.h"
 #include "platform/control.h"
 #include "platform/seam_messages.h"
 #include "platform/standin/internal.h"
@@ -249,7 +250,10 @@ std::string formatObject(const PlatformObject* object) {
   return object == nullptr ? "nil" : object->description();
 }
 
-std::string formatUInteger(PlatformUInteger value) { return std::to_string(value); }
+std::string formatUInteger(PlatformUInteger value) {
+  char buffer[16];
+  return FormatMask(buffer, value);
+}
 
 std::string formatSelector(SELRef selector) { return selectorName(selector); }
 

@@ -160,7 +160,7 @@ std::string formatBool(PlatformBOOL value);
 std::string formatFloat(float value);
 std::string formatRect(const PlatformRect& rect);
 std::string formatObject(const PlatformObject* object);  // description, or "nil"
-std::string formatUInteger(PlatformUInteger value);      // decimal
+std::string formatUInteger(PlatformUInteger value);      // a mask, in hex (mask_text.h)
 std::string formatSelector(SELRef selector);             // the selector's name
 
 // A value in the format of its type's row (platform/seam_types.def).
@@ -171,12 +171,8 @@ struct LogText<PlatformLogFormat::kBoolean> {
   static std::string of(PlatformBOOL value) { return formatBool(value); }
 };
 template <>
-struct LogText<PlatformLogFormat::kDecimal> {
-  template <typename Integer>
-  static std::string of(Integer value) {
-    static_assert(std::is_integral_v<Integer>);
-    return std::to_string(value);
-  }
+struct LogText<PlatformLogFormat::kMask> {
+  static std::string of(PlatformUInteger value) { return formatUInteger(value); }
 };
 template <>
 struct LogText<PlatformLogFormat::kFloat> {

@@ -366,7 +366,7 @@ void Injection(NSWindowRef window) {
   platform_control::clearMessageLog(window);
   NSObjectRef unrecognised = Raised([&] { NSWindow_setStyleMask(window, 15); });
   Check("a message GNUstep lacks is logged with its argument",
-        LogText(window) == "setStyleMask: 15", LogText(window));
+        LogText(window) == "setStyleMask: 0xF", LogText(window));
   Check("and its exception names the window's own class, not the watching one",
         platform_control::exceptionReason(unrecognised) ==
             "NSWindow(instance) does not recognize setStyleMask:",

@@ -2,9 +2,14 @@
 // built with one ENDING_... macro defined, the way it ends. The "methods" plugin registers
 // global methods that end each way when called; the others end that way in
 // REALPluginMain (or while the library loads).
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "plugin/rb_records.h"
 
@@ -35,18 +40,96 @@ struct CrashWhenLoaded {
 } gCrashWhenLoaded;
 #endif
 
+#if defined(ENDING_CRASH_AT_UNLOAD)
+struct CrashWhenUnloaded {
+  ~CrashWhenUnloaded() { Crash(); }
+} gCrashWhenUnloaded;
+#endif
+
+#if defined(ENDING_EXIT_AT_UNLOAD)
+struct ExitWhenUnloaded {
+  ~ExitWhenUnloaded() { _exit(7); }
+} gExitWhenUnloaded;
+#endif
+
+#if defined(ENDING_BIG_BSS)
+// 64 MiB that take no byte of the file: the ELF check reads a segment's size in
+// the file, not in memory.
+char gBig[64 << 20];
+#endif
+
 #if defined(ENDING_METHODS)
+// Every shared writable mapping of the process (the supervisor's page among
+// them) written over with the byte.
+void ScribbleSharedPages(int byte) {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (maps == nullptr) return;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps) != nullptr) {
+    unsigned long start = 0, end = 0;
+    char mode[5] = {};
+    if (std::sscanf(line, "%lx-%lx %4s", &start, &end, mode) == 3 && std::strcmp(mode, "rw-s") == 0)
+      std::memset(reinterpret_cast<void*>(start), byte, end - start);
+  }
+  std::fclose(maps);
+}
+
 void CrashMethod() { Crash(); }
 void ExitMethod() { std::exit(7); }
 void LoopMethod() { Loop(); }
 void FineMethod() {}
+void CloseOutputMethod() { close(STDOUT_FILENO); }
+void StopMethod() { raise(SIGSTOP); }
+void TermMethod() { raise(SIGTERM); }
+void KillTermMethod() { kill(getpid(), SIGTERM); }
+void IgnorePipeMethod() { signal(SIGPIPE, SIG_IGN); }
+void ThrowMethod() { throw std::runtime_error("thrown by ThrowQVR"); }
+void ThrowIntMethod() { throw 7; }
+// A helper that holds standard output open for a minute.
+void ForkMethod() {
+  if (fork() == 0) {
+    sleep(60);
+    _exit(0);
+  }
+}
+void ScribbleExitMethod() {
+  ScribbleSharedPages(0);
+  _exit(0);
+}
+void ScribbleCrashMethod() {
+  ScribbleSharedPages('A');
+  Crash();
+}
 
 REALmethodDefinition gMethods[] = {
     {reinterpret_cast<REALproc>(CrashMethod), nullptr, "CrashQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ExitMethod), nullptr, "ExitQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(LoopMethod), nullptr, "LoopQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(FineMethod), nullptr, "FineQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(CloseOutputMethod), nullptr, "CloseOutputQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(StopMethod), nullptr, "StopQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(TermMethod), nullptr, "TermQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(KillTermMethod), nullptr, "KillTermQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(IgnorePipeMethod), nullptr, "IgnorePipeQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(ThrowMethod), nullptr, "ThrowQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(ThrowIntMethod), nullptr, "ThrowIntQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(ForkMethod), nullptr, "ForkQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(ScribbleExitMethod), nullptr, "ScribbleExitQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(ScribbleCrashMethod), nullptr, "ScribbleCrashQVR()", 0, 0, nullptr},
 };
+#endif
+
+#if defined(ENDING_BAD_DECLARATIONS)
+void FineMethod() {}
+
+// Declarations no host reads: an escape sequence and a line end, and one of
+// 200 000 bytes (made before the registration).
+REALmethodDefinition gMethods[] = {
+    {reinterpret_cast<REALproc>(FineMethod), nullptr, "OddQVR(a as \x1b[31mStr\ning)", 0, 0,
+     nullptr},
+    {reinterpret_cast<REALproc>(FineMethod), nullptr, nullptr, 0, 0, nullptr},
+};
+std::string* gLongDeclaration = nullptr;
 #endif
 
 }  // namespace
@@ -64,7 +147,15 @@ extern "C" __attribute__((visibility("default"))) void REALPluginMain(REALResolv
   Loop();
 #elif defined(ENDING_ABORT)
   std::abort();
-#elif defined(ENDING_METHODS)
+#elif defined(ENDING_BIG_BSS)
+  gBig[sizeof gBig - 1] = 1;
+#elif defined(ENDING_THROW)
+  throw std::logic_error("thrown by REALPluginMain");
+#elif defined(ENDING_METHODS) || defined(ENDING_BAD_DECLARATIONS)
+#if defined(ENDING_BAD_DECLARATIONS)
+  gLongDeclaration = new std::string("LongQVR(a as " + std::string(200000, 'y') + ")");
+  gMethods[1].declaration = gLongDeclaration->c_str();
+#endif
   auto registerMethod =
       reinterpret_cast<void (*)(REALmethodDefinition*)>(resolver("PluginRegisterMethod"));
   for (REALmethodDefinition& method : gMethods) registerMethod(&method);

@@ -43,7 +43,7 @@ def inspect(version):
     record = 13 if number >= 2013.0 else 10
 
     def row(declaration, flags, setter):
-        return {"declaration": declaration, "flags": "0x%08X" % flags, "hasSetter": setter}
+        return {"declaration": declaration, "flags": flags, "hasSetter": setter}
 
     def definition(name, methods):
         return {"name": name, "version": record, "legacyLayout": False, "methods": methods}
@@ -128,7 +128,7 @@ class Run:
         window = self.windows[w]
         if window["handle"] and self.send(w, "styleMask", w):
             mask = window["mask"] | 4 if value == "True" else window["mask"] & ~4
-            if self.send(w, "setStyleMask: %d" % mask, w):
+            if self.send(w, "setStyleMask: 0x%X" % mask, w):
                 window["mask"] = mask
 
     def menu_probe(self):
