@@ -3,7 +3,10 @@
 
 #include <ffi.h>
 
+#include <exception>
 #include <string>
+
+#include "host/supervisor.h"
 
 namespace hostsim {
 
@@ -71,10 +74,13 @@ void StoreResult(ValueType type, const void* raw, CallValue* result) {
 }
 
 // The call of a plugin's function. No C++ exception crosses a host's frames: one
-// out of the function ends the process through std::terminate, which the
-// supervisor reports as the plugin's crash (host/supervisor.h).
-void CallPlugin(ffi_cif* cif, void* function, void* result, void** arguments) noexcept {
-  ffi_call(cif, FFI_FN(function), result, arguments);
+// out of the function is the plugin's crash (PluginThrew, host/supervisor.h).
+void CallPlugin(ffi_cif* cif, void* function, void* result, void** arguments) {
+  try {
+    ffi_call(cif, FFI_FN(function), result, arguments);
+  } catch (const std::exception&) {
+    PluginThrew();
+  }
 }
 
 }  // namespace

@@ -170,13 +170,22 @@ std::string LoaderMessage(const std::string& loaded, const std::string& path) {
 }
 
 // The plugin's load and its main entry. No C++ exception crosses a host's frames:
-// one out of either ends the process through std::terminate, which the supervisor
-// reports as the plugin's crash (host/supervisor.h).
-void* OpenLibrary(const std::string& path) noexcept {
-  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+// one out of either is the plugin's crash (PluginThrew, host/supervisor.h).
+void* OpenLibrary(const std::string& path) {
+  try {
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  } catch (const std::exception&) {
+    PluginThrew();
+  }
 }
 
-void CallPluginMain(PluginMain main) noexcept { main(ResolveForCurrentHost); }
+void CallPluginMain(PluginMain main) {
+  try {
+    main(ResolveForCurrentHost);
+  } catch (const std::exception&) {
+    PluginThrew();
+  }
+}
 
 }  // namespace
 

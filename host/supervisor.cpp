@@ -225,6 +225,12 @@ void CheckStandardOutput() {
   ChildCrash(what + " in " + (gInPlugin ? ChildWhere() : "hostsim, outside plugin code"));
 }
 
+}  // namespace
+
+void PluginThrew() { UncaughtCppException(); }
+
+namespace {
+
 // ---- In the parent ----
 
 // The signals that end hostsim itself; it ends by the same signal, silently, once

@@ -57,6 +57,14 @@ void StartPluginGroup();
 // nothing more run; for the end that follows a "crash: ..." line printed by hostsim.
 [[noreturn]] void EndProcess(int status);
 
+// Called in the catch of a C++ exception out of plugin code: reports it as the
+// plugin's crash ('crash: uncaught C++ exception (TYPE: WHAT) in ENTRY') and ends
+// the process. Plugin calls catch std::exception only, so that an Objective-C
+// exception, which the unwinder carries as a foreign exception on the Cocoa
+// backend, still reaches the host's exception frame above them; another C++
+// exception ends the process through std::terminate, reported alike.
+[[noreturn]] void PluginThrew();
+
 // Called first by main: standard input, output or error closed when hostsim
 // starts is held open on a descriptor that fails every read and write, so that no
 // file opened later takes its number and a write to it is the caller's failure.
