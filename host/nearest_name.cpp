@@ -25,10 +25,11 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 }
 
 std::string NearestName(const std::string& word, const std::vector<std::string>& names) {
+  // A known word costs a comparison per name, not an edit distance.
+  if (std::find(names.begin(), names.end(), word) != names.end()) return "";
   std::string nearest;
   size_t best = 0;
   for (const std::string& name : names) {
-    if (word == name) return "";
     size_t distance = EditDistance(word.substr(0, 2 * kExcerptWhole), name);
     if (nearest.empty() || distance < best) {
       nearest = name;

@@ -208,6 +208,13 @@ const std::vector<BadInputCase>& Cases() {
        0,
        {"hostsim: warning: ", "SCRIPT:3:", "raise styleMask never fired"},
        {}},
+      // Raises still armed are told apart by their window: the later one, on w,
+      // fired; the earlier one, on v, did not.
+      {"RaiseOnOtherWindowArmedFirst",
+       "window v\nwindow w\nraise styleMask on v\nraise styleMask on w\nprint w.IsResizableQVR\n",
+       0,
+       {"hostsim: warning: ", "SCRIPT:3:", "raise styleMask never fired"},
+       {"SCRIPT:4:"}},
       // A script that stops at an error still says which raise never fired.
       {"RaiseThenError",
        "raise styleMask\nfrobnicate 1\n",
