@@ -28,7 +28,8 @@ An empty line is no statement. '#' starts a comment that runs to the end of the
 line. Words are case-insensitive: the statement words and options below as well
 as the names of windows, folders, variables and methods. A name is a letter or
 '_' followed by letters, digits, '_' and ':'. A statement word followed by '.'
-is a name.
+is a name. A window, folder or variable cannot take the name of one of the
+plugin's global methods, which it would hide.
 
 Statements:
 
@@ -104,8 +105,11 @@ What a run prints, and its exit status:
 A host exception prints 'exception: NAME: REASON' when it is raised; the
 plugin's system log goes to standard error. A raise that never fired by the
 end of the script is a warning on standard error; a raise of a selector that
-is never sent is a script error. Every message below is one line on standard
-error. A script may start with a byte-order mark; LF, CR and CRLF end a line.
+is never sent is a script error. A script error says what was meant where it
+can: the call form of a method written without its parentheses, what a
+statement takes, and the nearest known name to an unknown one when one is near.
+Every message below is one line on standard error. A script may start with a
+byte-order mark; LF, CR and CRLF end a line.
 
   0    the script ran to its end
   2    a script error, 'hostsim: SCRIPT:LINE: message'; a bad option or

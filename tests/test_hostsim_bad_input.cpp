@@ -272,6 +272,10 @@ const BadInputCase kBadInputCases[] = {
      "inspect --timeout 0 PLUGIN",
      2,
      {"hostsim inspect: --timeout: '0'", "(see hostsim inspect --help)"}},
+    {"VersionWithAnArgument",
+     "--version extra",
+     2,
+     {"hostsim: --version takes no argument, not 'extra' (see hostsim --help)\n"}},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
