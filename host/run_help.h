@@ -70,6 +70,10 @@ Statements:
   log application            the messages NSApp and its main menu ("application
                              menu: ...") got, in the order they were sent; a
                              window named application is logged as a window
+                             Every log takes all the messages sent since the last
+                             log of any form, and its receiver only chooses which
+                             of them it shows: after log w, log w all shows none
+                             of the screen's or toolbar's earlier messages
   snapshot "FILE.png"        a screenshot of the display, FILE relative to the
                              working directory (the Cocoa backend's hostsim only)
   WINDOW.Property = EXPR     calls the property's setter

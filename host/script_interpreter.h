@@ -108,6 +108,7 @@ class ScriptRunner::Interpreter {
     std::string selector;
   };
   std::vector<ArmedRaise> raises_;  // in the order the script armed them
+  uint64_t loggedThrough_ = 0;      // the last message a log took (its sequence number)
   int line_ = 0;                    // the line running
   std::string where_;               // "NAME:" for messages, or "" for a script without a name
   size_t liveAtStart_;              // host objects alive before the script

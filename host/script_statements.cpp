@@ -97,17 +97,17 @@ void ScriptRunner::Interpreter::execute(const script::ShowStatement& statement) 
   std::fprintf(out_, "%s: %s\n", window.host->name.c_str(), state.c_str());
 }
 
+// Every form takes the messages sent since the last log, whichever it shows.
 void ScriptRunner::Interpreter::execute(const script::LogStatement& statement) {
   std::string key = Lower(statement.window);
   if (key == "application" && windows_.count(key) == 0 && !statement.all) {
-    return LogApplicationMessages(out_);
-  }
-  const ScriptWindow& window = windowNamed(statement.window);
-  if (window.ns == nullptr) {
+    LogApplicationMessages(out_, loggedThrough_);
+  } else if (const ScriptWindow& window = windowNamed(statement.window); window.ns == nullptr) {
     std::fprintf(out_, "%s: no NSWindow\n", window.host->name.c_str());
-    return;
+  } else {
+    LogWindowMessages(out_, window.host->name, window.ns, statement.all, loggedThrough_);
   }
-  LogWindowMessages(out_, window.host->name, window.ns, statement.all);
+  loggedThrough_ = platform_control::lastMessageSequence();
 }
 
 void ScriptRunner::Interpreter::execute(const script::SnapshotStatement& statement) {

@@ -442,6 +442,8 @@ std::vector<Message> messageLog(NSObjectRef object) {
   return found != gLogs->end() ? found->second : std::vector<Message>{};
 }
 
+uint64_t lastMessageSequence() { return gSequence; }
+
 void clearMessageLog(NSObjectRef object) {
   auto found = gLogs->find(cocoa::Obj(object));
   if (found != gLogs->end()) found->second.clear();

@@ -312,6 +312,8 @@ std::vector<Message> messageLog(NSObjectRef object) {
   return log;
 }
 
+uint64_t lastMessageSequence() { return gSequence; }
+
 void clearMessageLog(NSObjectRef object) {
   if (object != nullptr) object->messages.clear();
 }
