@@ -13,13 +13,36 @@
 window main frame 100 200 500 400 mask &h000F screen 0 40 1440 838 toolbar shown
 show main
 
-# Style-mask attributes are Boolean properties, one bit each.
+# Style-mask attributes are Boolean properties, one bit each. `log main` lists
+# what the plugin sent the NSWindow since the last log of any form, and takes it
+# all: here, each getter of the print read the mask.
 print main.IsResizableQVR, main.HasCloseBoxQVR, main.HasNoTitleBarQVR
-main.IsResizableQVR = False
-main.IsMetalWindowQVR = True
-show main
-# What the plugin sent the NSWindow so far: each setter reads the mask and writes it.
 log main
+# Each setter reads the mask and writes it.
+main.IsResizableQVR = False
+log main
+main.IsMetalWindowQVR = True
+log main
+show main
+
+# Move the window over the screen's edge, then pull it back inside the visible
+# area of its screen. `log main all` lists what the window and its screen were
+# sent, in the order sent.
+print main.SetWindowBoundsQVR(1200, -30, 500, 400)
+log main
+main.ConstrainWindowToScreenQVR(True)
+log main all
+
+# Smooth resizing asks for a content size; the title bar stays where it is. The
+# plain one keeps the left edge, the centred one the middle.
+main.SmoothResizeQVR(600, 300)
+log main
+main.SmoothResizeCenteredQVR(400, 300)
+log main
+
+# The frame in integers: origin at the lower left, y growing upwards.
+print main.GetWindowBoundsQVR(x, y, w, h), x, y, w, h
+print main.BackingScaleFactorQVR
 
 # Behaviour: shadow, mouse clicks, the toolbar button, visibility before login.
 main.HasNoShadowQVR = True
@@ -28,23 +51,6 @@ print main.HasNoShadowQVR, main.IgnoreClicksQVR, main.CanBeVisibleWithoutLoginQV
 # the project's stand-in of AppKit plays it): they always read false.
 main.CanLiveResizeQVR = True
 print main.CanLiveResizeQVR, main.SetContentBorderThicknessQVR(0, 32, 0, 0)
-
-# The frame in integers: origin at the lower left, y growing upwards.
-print main.GetWindowBoundsQVR(x, y, w, h), x, y, w, h
-print main.SetWindowBoundsQVR(1200, -30, 500, 400)
-# Pull it back inside the visible area of its screen. `log main all` lists what
-# the window and its screen were sent since the last log, in the order sent.
-main.ConstrainWindowToScreenQVR(True)
-log main all
-print main.GetWindowBoundsQVR(x, y, w, h), x, y, w, h
-print main.BackingScaleFactorQVR
-
-# Smooth resizing asks for a content size; the title bar stays where it is. The
-# plain one keeps the left edge, the centred one the middle.
-main.SmoothResizeQVR(600, 300)
-log main
-main.SmoothResizeCenteredQVR(400, 300)
-log main
 
 # Zoom, miniaturise and the document-modified mark.
 main.IsZoomedQVR = True

@@ -63,6 +63,11 @@ int Dispatch(int argc, char** argv) {
     return 0;
   }
   if (name == "--version") {
+    if (argc > 2) {
+      std::fprintf(stderr, "hostsim: --version takes no argument, not %s (see hostsim --help)\n",
+                   hostsim::Excerpt(argv[2]).c_str());
+      return 2;
+    }
     std::printf("hostsim %s\n", HOSTSIM_VERSION);
     return 0;
   }

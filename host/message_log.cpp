@@ -47,13 +47,13 @@ struct Line {
   const platform_control::Message* message;
 };
 
-// Every object's messages in one list, in the order they were sent.
+// Every object's messages sent after since in one list, in the order they were sent.
 void Print(FILE* out, const std::vector<Labelled>& objects,
-           const std::vector<std::vector<platform_control::Message>>& logs) {
+           const std::vector<std::vector<platform_control::Message>>& logs, uint64_t since) {
   std::vector<Line> lines;
   for (size_t i = 0; i < objects.size(); ++i) {
     for (const platform_control::Message& message : logs[i]) {
-      lines.push_back({&objects[i].first, &message});
+      if (message.sequence > since) lines.push_back({&objects[i].first, &message});
     }
   }
   std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
@@ -71,7 +71,8 @@ void Print(FILE* out, const std::vector<Labelled>& objects,
 // Reads the owner's log before anything is asked of it.
 template <typename Owner>
 void LogObjects(FILE* out, const std::string& label, Owner owner,
-                const std::vector<std::pair<std::string, NSObjectRef (*)(Owner)>>& related) {
+                const std::vector<std::pair<std::string, NSObjectRef (*)(Owner)>>& related,
+                uint64_t since) {
   std::vector<platform_control::Message> ownerLog = platform_control::messageLog(owner);
   std::vector<Labelled> objects{{label, PlatformAsObject(owner)}};
   std::vector<std::vector<platform_control::Message>> logs{ownerLog};
@@ -83,18 +84,20 @@ void LogObjects(FILE* out, const std::string& label, Owner owner,
     platform_control::clearMessageLog(object);
   }
   platform_control::clearMessageLog(owner);
-  Print(out, objects, logs);
+  Print(out, objects, logs, since);
 }
 
 }  // namespace
 
-void LogWindowMessages(FILE* out, const std::string& name, NSWindowRef window, bool related) {
-  if (!related) return LogObjects<NSWindowRef>(out, name, window, {});
-  LogObjects<NSWindowRef>(out, name, window, {{"toolbar", &ToolbarOf}, {"screen", &ScreenOf}});
+void LogWindowMessages(FILE* out, const std::string& name, NSWindowRef window, bool related,
+                       uint64_t since) {
+  if (!related) return LogObjects<NSWindowRef>(out, name, window, {}, since);
+  LogObjects<NSWindowRef>(out, name, window, {{"toolbar", &ToolbarOf}, {"screen", &ScreenOf}},
+                          since);
 }
 
-void LogApplicationMessages(FILE* out) {
-  LogObjects<NSApplicationRef>(out, "application", NSApp_shared(), {{"menu", &MainMenuOf}});
+void LogApplicationMessages(FILE* out, uint64_t since) {
+  LogObjects<NSApplicationRef>(out, "application", NSApp_shared(), {{"menu", &MainMenuOf}}, since);
 }
 
 }  // namespace hostsim

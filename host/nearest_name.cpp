@@ -24,18 +24,28 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-std::string NearestName(const std::string& word, const std::vector<std::string>& names) {
+std::string NearestName(const std::string& word, const std::vector<std::string>& names,
+                        size_t* edits) {
+  // A known word costs a comparison per name, not an edit distance.
+  if (std::find(names.begin(), names.end(), word) != names.end()) return "";
   std::string nearest;
   size_t best = 0;
   for (const std::string& name : names) {
-    if (word == name) return "";
     size_t distance = EditDistance(word.substr(0, 2 * kExcerptWhole), name);
     if (nearest.empty() || distance < best) {
       nearest = name;
       best = distance;
     }
   }
+  if (edits != nullptr) *edits = best;
   return nearest;
+}
+
+std::string NearestKnown(const std::string& word, const std::vector<std::string>& names) {
+  size_t edits = 0;
+  std::string nearest = NearestName(word, names, &edits);
+  if (nearest.empty() || edits > std::max<size_t>(2, word.size() / 2)) return "";
+  return " (the nearest known is " + Excerpt(nearest) + ")";
 }
 
 }  // namespace hostsim

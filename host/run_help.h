@@ -35,7 +35,8 @@ An empty line is no statement. '#' starts a comment that runs to the end of the
 line. Words are case-insensitive: the statement words and options below as well
 as the names of windows, folders, variables and methods. A name is a letter or
 '_' followed by letters, digits, '_' and ':'. A statement word followed by '.'
-is a name.
+is a name. A window, folder or variable cannot take the name of one of the
+plugin's global methods, which it would hide.
 
 Statements:
 
@@ -82,6 +83,10 @@ Statements:
   log application            the messages NSApp and its main menu ("application
                              menu: ...") got, in the order they were sent; a
                              window named application is logged as a window
+                             Every log takes all the messages sent since the last
+                             log of any form, and its receiver only chooses which
+                             of them it shows: after log w, log w all shows none
+                             of the screen's or toolbar's earlier messages
   snapshot "FILE.png"        a screenshot of the display, FILE relative to the
                              working directory (the Cocoa backend's hostsim only)
   WINDOW.Property = EXPR     calls the property's setter
@@ -117,12 +122,14 @@ What a run prints, and its exit status:
 A host exception prints 'exception: NAME: REASON' when it is raised; the
 plugin's system log goes to standard error. A raise that never fired by the
 end of the script is a warning on standard error; a raise of a selector that
-is never sent is a script error. Every message below is one line on standard
-error; outside text in it (a path, an argument, script input, a declaration)
-has its control characters escaped ('\n', '\x1B') and, when long, is cut
-('first bytes...' (N bytes)). With standard error closed or full, the status
-alone says how the run ended. A script may start with a byte-order mark; LF, CR
-and CRLF end a line.
+is never sent is a script error. A script error says what was meant where it
+can: the call form of a method written without its parentheses, what a
+statement takes, and the nearest known name to an unknown one when one is near.
+Every message below is one line on standard error; outside text in it (a path,
+an argument, script input, a declaration) has its control characters escaped
+('\n', '\x1B') and, when long, is cut ('first bytes...' (N bytes)). With
+standard error closed or full, the status alone says how the run ended. A
+script may start with a byte-order mark; LF, CR and CRLF end a line.
 A style mask is written in hex wherever a run prints it, in show ('mask=0x107')
 and in the logs ('setStyleMask: 0x107').
 

@@ -5,6 +5,7 @@
 
 #include "host/excerpt.h"
 #include "host/host_internal.h"
+#include "host/nearest_name.h"
 #include "host/script_error.h"
 #include "host/script_interpreter.h"
 #include "host/supervisor.h"
@@ -69,7 +70,7 @@ Value ScriptRunner::Interpreter::evaluate(const Expr& expr) {
       return evaluateName(expr);
     case Expr::Kind::Member: {
       const ScriptWindow& window = windowNamed(expr.name);
-      const HostEntry& entry = entryNamed(expr.member, "method or property");
+      const HostEntry& entry = entryNamed(expr.member, true);
       if (!entry.onWindow) Fail(entry.name + " is a global method, not a method of a window");
       return invoke(entry, entry.getter, window.host, expr.arguments);
     }
@@ -98,13 +99,18 @@ Value ScriptRunner::Interpreter::evaluateName(const Expr& expr) {
   } else if (methods_.find(expr.name) != nullptr) {
     return evaluateCall(expr);
   } else {
-    Fail("unknown method, variable or folder " + Excerpt(expr.name));
+    std::vector<std::string> known = entryNames(false);
+    for (const auto& [name, variable] : variables_) known.push_back(name);
+    for (const auto& [name, folder] : folders_) known.push_back(name);
+    for (const auto& [name, window] : windows_) known.push_back(window.host->name);
+    Fail("unknown method, variable or folder " + Excerpt(expr.name) +
+         NearestKnown(expr.name, known));
   }
   return value;
 }
 
 Value ScriptRunner::Interpreter::evaluateCall(const Expr& expr) {
-  const HostEntry& entry = entryNamed(expr.name, "method");
+  const HostEntry& entry = entryNamed(expr.name, false);
   if (entry.onWindow) Fail(entry.name + " is a window method: call it as WINDOW." + entry.name);
   return invoke(entry, entry.getter, nullptr, expr.arguments);
 }
@@ -145,6 +151,10 @@ CallValue ScriptRunner::Interpreter::argument(const HostEntry& entry,
     if (expr.kind != Expr::Kind::Name || windows_.count(key) != 0 || folders_.count(key) != 0) {
       Fail("argument " + std::to_string(index + 1) + " of " + entry.name +
            " is byref: it takes a variable name");
+    }
+    if (const HostEntry* global = globalNamed(expr.name); global != nullptr) {
+      Fail("argument " + std::to_string(index + 1) + " of " + entry.name + " is byref: " +
+           global->name + " is a method of the plugin, and a variable needs a name of its own");
     }
     return CallValue{.pointer = &variables_[key]};
   }

@@ -5,6 +5,8 @@
 #include "host/script_interpreter.h"
 
 #include <cstdio>
+#include <map>
+#include <utility>
 #include <stdexcept>
 #include <variant>
 
@@ -111,21 +113,26 @@ int ScriptRunner::Interpreter::scriptError(int line, const std::string& message)
 
 // A raise the script armed that no send fired by the end: the script meant to
 // exercise a failure that never happened, which its output alone would not show.
+// Of raises alike (one target, one selector), the oldest fires first: when N of
+// them are still armed, they are the last N the script armed. Counted per kind, a
+// pass each way: time linear in the raises.
 void ScriptRunner::Interpreter::warnUnfiredRaises() {
-  std::vector<platform_control::ArmedInjection> armed = platform_control::armedInjections();
-  std::vector<bool> matched(raises_.size(), false);
-  // Of raises alike, the oldest fires first: the later ones are those still armed.
-  for (auto injection = armed.rbegin(); injection != armed.rend(); ++injection) {
-    for (size_t i = raises_.size(); i-- > 0;) {
-      if (matched[i] || raises_[i].target != injection->target ||
-          raises_[i].selector != injection->selector)
-        continue;
-      matched[i] = true;
-      break;
-    }
+  using Kind = std::pair<NSObjectRef, std::string>;
+  auto kindOf = [](NSObjectRef target, const std::string& selector) {
+    return Kind{target, selector};
+  };
+  std::map<Kind, size_t> stillArmed;
+  for (const platform_control::ArmedInjection& injection : platform_control::armedInjections())
+    ++stillArmed[kindOf(injection.target, injection.selector)];
+  std::vector<bool> unfired(raises_.size(), false);
+  for (size_t i = raises_.size(); i-- > 0;) {
+    auto armed = stillArmed.find(kindOf(raises_[i].target, raises_[i].selector));
+    if (armed == stillArmed.end() || armed->second == 0) continue;
+    --armed->second;
+    unfired[i] = true;
   }
   for (size_t i = 0; i < raises_.size(); ++i) {
-    if (!matched[i]) continue;
+    if (!unfired[i]) continue;
     std::fprintf(err_, "hostsim: warning: %s%d: raise %s never fired by the end of the script\n",
                  where_.c_str(), raises_[i].line, raises_[i].selector.c_str());
   }

@@ -65,11 +65,15 @@ class ScriptRunner::Interpreter {
   void execute(const script::AssignStatement& statement);
   void execute(const script::MemberStatement& statement);
   void execute(const script::CallStatement& statement);
+  void execute(const script::UnknownStatement& statement);
 
   // Names (script_statements.cpp).
-  void checkNewName(const std::string& name);
+  void checkNewName(const std::string& name, const char* what);
   const ScriptWindow& windowNamed(const std::string& name);
-  const HostEntry& entryNamed(const std::string& name, const char* what);
+  // A method or property of a window (onWindow), or a global method.
+  const HostEntry& entryNamed(const std::string& name, bool onWindow);
+  std::vector<std::string> entryNames(bool onWindow) const;
+  const HostEntry* globalNamed(const std::string& name) const;
 
   // Evaluation and calls (script_evaluation.cpp).
   script::Value evaluate(const script::Expr& expr);
@@ -104,6 +108,7 @@ class ScriptRunner::Interpreter {
     std::string selector;
   };
   std::vector<ArmedRaise> raises_;  // in the order the script armed them
+  uint64_t loggedThrough_ = 0;      // the last message a log took (its sequence number)
   int line_ = 0;                    // the line running
   std::string where_;               // "NAME:" for messages, or "" for a script without a name
   size_t liveAtStart_;              // host objects alive before the script

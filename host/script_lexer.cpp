@@ -22,6 +22,27 @@ std::string Shown(const Token& token) {
   }
 }
 
+std::string Written(const std::vector<Token>& tokens) {
+  std::string text;
+  const Token* before = nullptr;
+  for (const Token& token : tokens) {
+    bool punct = token.kind == Token::Kind::Punct;
+    bool joined =
+        before == nullptr || (punct && token.text != "=") ||
+        (before->kind == Token::Kind::Punct && (before->text == "." || before->text == "("));
+    if (!joined) text += ' ';
+    if (token.kind == Token::Kind::String) {
+      text += '"';
+      for (char c : token.text) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+      text += '"';
+    } else {
+      text += token.text;
+    }
+    before = &token;
+  }
+  return text;
+}
+
 namespace {
 
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
@@ -102,7 +123,15 @@ class Lexer {
       p_ += 2;
       while (IsDigit(at(p_))) ++p_;
     }
-    if (IsWordChar(at(p_))) Fail(Excerpt(line_.substr(start, p_ + 1 - start)) + " is not a number");
+    if (IsWordChar(at(p_))) {
+      // Digits and then letters: a name that starts with a digit, as likely as a
+      // number mistyped.
+      bool name = !decimal && at(start) != '-';
+      size_t end = p_;
+      while (IsWordChar(at(end))) ++end;
+      Fail(Excerpt(line_.substr(start, end - start)) + " is not a number" +
+           (name ? "; a window or other name starts with a letter or '_'" : ""));
+    }
     Token token{decimal ? Token::Kind::Decimal : Token::Kind::Integer,
                 line_.substr(start, p_ - start)};
     const char* first = line_.data() + start;

@@ -39,4 +39,8 @@ inline size_t LineEnd(const std::string& text, size_t start, size_t* next) {
 // A token as an error message names it: 'word', "string" or the end of the line.
 std::string Shown(const Token& token);
 
+// Tokens as a script writes them: strings in quotes, a blank between two tokens
+// but none around '.', after '(' or before ')' and ','.
+std::string Written(const std::vector<Token>& tokens);
+
 }  // namespace hostsim::script

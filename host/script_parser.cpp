@@ -178,7 +178,10 @@ Statement ParseWindow(Cursor& cursor) {
   window.name = cursor.word("a window name");
   if (cursor.atWord("nohandle")) {
     cursor.take();
-    cursor.expectEnd();
+    if (!cursor.atEnd()) {
+      Fail("nohandle stands alone: window NAME nohandle, with no option after it, not " +
+           Shown(cursor.peek()));
+    }
     window.noHandle = true;
     return window;
   }
@@ -284,22 +287,26 @@ Statement ParseRaise(Cursor& cursor) {
   return raise;
 }
 
+// print alone prints an empty line; a ',' is followed by a value.
 Statement ParsePrint(Cursor& cursor) {
   PrintStatement print;
-  while (!cursor.atEnd()) {
+  if (cursor.atEnd()) return print;
+  for (;;) {
     print.values.push_back(ParseExpr(cursor));
-    if (!cursor.atEnd()) cursor.expect(",");
+    if (cursor.atEnd()) return print;
+    cursor.expect(",");
+    if (cursor.atEnd()) Fail("a value must follow each ',': print VALUE, VALUE...");
   }
-  return print;
 }
 
-std::string ParseWindowName(Cursor& cursor) {
-  std::string window = cursor.word("a window name");
-  cursor.expectEnd();
-  return window;
+Statement ParseShow(Cursor& cursor) {
+  ShowStatement show{cursor.word("a window name")};
+  if (!cursor.atEnd())
+    Fail("show takes one window name: show WINDOW, with nothing after it, not " +
+         Shown(cursor.peek()));
+  return show;
 }
 
-Statement ParseShow(Cursor& cursor) { return ShowStatement{ParseWindowName(cursor)}; }
 Statement ParseLog(Cursor& cursor) {
   LogStatement log;
   log.window = cursor.word("a window name");
@@ -307,7 +314,10 @@ Statement ParseLog(Cursor& cursor) {
     cursor.take();
     log.all = true;
   }
-  cursor.expectEnd();
+  if (!cursor.atEnd()) {
+    Fail(std::string("log takes a window name and all or nothing after it: log WINDOW [all], ") +
+         "not " + Shown(cursor.peek()));
+  }
   return log;
 }
 
@@ -360,7 +370,13 @@ Statement ParseStatement(const std::string& line) {
   }
   bool call = cursor.peek(1).kind == Token::Kind::End ||
               (cursor.peek(1).kind == Token::Kind::Punct && cursor.peek(1).text == "(");
-  if (!call) Fail("unknown statement " + Excerpt(first.text));
+  if (!call) {
+    // What the word is (a method called without parentheses, or no name at all)
+    // is for the interpreter, which knows the plugin's names.
+    std::vector<Token> rest;
+    for (cursor.take(); !cursor.atEnd();) rest.push_back(cursor.take());
+    return UnknownStatement{first.text, Written(rest)};
+  }
   CallStatement statement{ParseExpr(cursor)};
   if (statement.call.kind == Expr::Kind::Conversion)
     Fail(statement.call.name + "(...) is a value, not a statement");

@@ -87,10 +87,17 @@ struct CallStatement {  // Global(ARGS) | Global
   Expr call;
 };
 
-using Statement =
-    std::variant<EmptyStatement, WindowStatement, MenuBarStatement, CompanionStatement,
-                 FolderStatement, RaiseStatement, PrintStatement, ShowStatement, LogStatement,
-                 SnapshotStatement, AssignStatement, MemberStatement, CallStatement>;
+// A line that starts with a word no statement starts with, followed by more than a
+// call: always an error, whose message says what the word is.
+struct UnknownStatement {
+  std::string word;
+  std::string rest;  // the tokens after it, as Written() gives them
+};
+
+using Statement = std::variant<EmptyStatement, WindowStatement, MenuBarStatement,
+                               CompanionStatement, FolderStatement, RaiseStatement, PrintStatement,
+                               ShowStatement, LogStatement, SnapshotStatement, AssignStatement,
+                               MemberStatement, CallStatement, UnknownStatement>;
 
 // The statement on a line; a ScriptError when the line is not one.
 Statement ParseStatement(const std::string& line);

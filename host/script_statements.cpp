@@ -32,7 +32,7 @@ std::string NearestSentSelector(const std::string& selector) {
 void ScriptRunner::Interpreter::execute(const script::EmptyStatement&) {}
 
 void ScriptRunner::Interpreter::execute(const script::WindowStatement& statement) {
-  checkNewName(statement.name);
+  checkNewName(statement.name, "window");
   std::string key = Lower(statement.name);
   if (statement.noHandle) {
     windows_[key] = ScriptWindow{host_.makeWindow(statement.name, 0), nullptr};
@@ -58,7 +58,7 @@ void ScriptRunner::Interpreter::execute(const script::CompanionStatement& statem
 }
 
 void ScriptRunner::Interpreter::execute(const script::FolderStatement& statement) {
-  checkNewName(statement.name);
+  checkNewName(statement.name, "folder");
   std::string path = statement.path;
   if (path.empty() || path[0] != '/') path = base_ + "/" + path;
   folders_[Lower(statement.name)] = host_.makeFolderItem(path);
@@ -97,17 +97,17 @@ void ScriptRunner::Interpreter::execute(const script::ShowStatement& statement) 
   std::fprintf(out_, "%s: %s\n", window.host->name.c_str(), state.c_str());
 }
 
+// Every form takes the messages sent since the last log, whichever it shows.
 void ScriptRunner::Interpreter::execute(const script::LogStatement& statement) {
   std::string key = Lower(statement.window);
   if (key == "application" && windows_.count(key) == 0 && !statement.all) {
-    return LogApplicationMessages(out_);
-  }
-  const ScriptWindow& window = windowNamed(statement.window);
-  if (window.ns == nullptr) {
+    LogApplicationMessages(out_, loggedThrough_);
+  } else if (const ScriptWindow& window = windowNamed(statement.window); window.ns == nullptr) {
     std::fprintf(out_, "%s: no NSWindow\n", window.host->name.c_str());
-    return;
+  } else {
+    LogWindowMessages(out_, window.host->name, window.ns, statement.all, loggedThrough_);
   }
-  LogWindowMessages(out_, window.host->name, window.ns, statement.all);
+  loggedThrough_ = platform_control::lastMessageSequence();
 }
 
 void ScriptRunner::Interpreter::execute(const script::SnapshotStatement& statement) {
@@ -118,7 +118,7 @@ void ScriptRunner::Interpreter::execute(const script::SnapshotStatement& stateme
 void ScriptRunner::Interpreter::execute(const script::AssignStatement& statement) {
   const Expr& target = statement.target;
   const ScriptWindow& window = windowNamed(target.name);
-  const HostEntry& entry = entryNamed(target.member, "method or property");
+  const HostEntry& entry = entryNamed(target.member, true);
   if (!entry.onWindow) Fail(entry.name + " is a global method, not a property of a window");
   if (!entry.setter) {
     if (!entry.unreadable.empty()) Fail(entry.unreadable);
@@ -135,23 +135,65 @@ void ScriptRunner::Interpreter::execute(const script::CallStatement& statement) 
   evaluateCall(statement.call);
 }
 
-void ScriptRunner::Interpreter::checkNewName(const std::string& name) {
+// A word and more, where no statement starts with the word: a method called
+// without its parentheses, or a word not known.
+void ScriptRunner::Interpreter::execute(const script::UnknownStatement& statement) {
+  std::string call = statement.word + "(" + statement.rest + ")";
+  if (const HostEntry* entry = methods_.find(statement.word); entry != nullptr) {
+    if (entry->onWindow) {
+      Fail(entry->name + " is a window method: call it on a window, with its arguments in " +
+           "parentheses: " + Excerpt("WINDOW." + call));
+    }
+    Fail(entry->name + " is a method: call it with its arguments in parentheses: " + Excerpt(call));
+  }
+  std::vector<std::string> known = script::StatementWords();
+  for (std::string& name : entryNames(false)) known.push_back(std::move(name));
+  Fail("unknown statement " + Excerpt(statement.word) + NearestKnown(statement.word, known));
+}
+
+// A name the script gives a window, folder or variable: new, and not a global
+// method's, which it would hide.
+void ScriptRunner::Interpreter::checkNewName(const std::string& name, const char* what) {
   std::string key = Lower(name);
   if (windows_.count(key) != 0) Fail(name + " is a window already");
   if (folders_.count(key) != 0) Fail(name + " is a folder already");
   if (variables_.count(key) != 0) Fail(name + " is a variable already");
+  if (const HostEntry* global = globalNamed(name); global != nullptr) {
+    Fail(global->name + " is a method of the plugin: a " + what + " needs a name of its own");
+  }
 }
 
 const ScriptWindow& ScriptRunner::Interpreter::windowNamed(const std::string& name) {
-  auto found = windows_.find(Lower(name));
-  if (found == windows_.end()) Fail("unknown window " + Excerpt(name));
-  return found->second;
+  std::string key = Lower(name);
+  auto found = windows_.find(key);
+  if (found != windows_.end()) return found->second;
+  if (folders_.count(key) != 0) Fail(Excerpt(name) + " is a folder item, not a window");
+  if (variables_.count(key) != 0) Fail(Excerpt(name) + " is a variable, not a window");
+  std::vector<std::string> known;
+  for (const auto& [lower, window] : windows_) known.push_back(window.host->name);
+  Fail("unknown window " + Excerpt(name) + NearestKnown(name, known));
 }
 
-const HostEntry& ScriptRunner::Interpreter::entryNamed(const std::string& name, const char* what) {
+const HostEntry& ScriptRunner::Interpreter::entryNamed(const std::string& name, bool onWindow) {
   const HostEntry* entry = methods_.find(name);
-  if (entry == nullptr) Fail(std::string("unknown ") + what + " " + Excerpt(name));
+  if (entry == nullptr) {
+    Fail(std::string("unknown ") + (onWindow ? "method or property " : "method ") + Excerpt(name) +
+         NearestKnown(name, entryNames(onWindow)));
+  }
   return *entry;
+}
+
+std::vector<std::string> ScriptRunner::Interpreter::entryNames(bool onWindow) const {
+  std::vector<std::string> names;
+  for (const auto& [lower, entry] : methods_.entries()) {
+    if (entry.onWindow == onWindow) names.push_back(entry.name);
+  }
+  return names;
+}
+
+const HostEntry* ScriptRunner::Interpreter::globalNamed(const std::string& name) const {
+  const HostEntry* entry = methods_.find(name);
+  return entry != nullptr && !entry->onWindow ? entry : nullptr;
 }
 
 }  // namespace hostsim

@@ -94,6 +94,9 @@ struct Message {
 };
 std::vector<Message> messageLog(NSObjectRef object);
 void clearMessageLog(NSObjectRef object);
+// The sequence number of the last send recorded, to any receiver (0 before the
+// first): the messages sent after a moment are those numbered above it.
+uint64_t lastMessageSequence();
 // Selectors only, in order, for quick assertions.
 std::vector<std::string> selectorsSent(NSObjectRef object);
 

@@ -369,6 +369,10 @@ const BadInputCase kBadInputCases[] = {
      2,
      {"hostsim: cannot write standard output: it is closed"},
      ">&-"},
+    {"VersionWithAnArgument",
+     "--version extra",
+     2,
+     {"hostsim: --version takes no argument, not 'extra' (see hostsim --help)\n"}},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }

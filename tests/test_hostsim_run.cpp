@@ -105,8 +105,6 @@ const ErrorCase kErrorCases[] = {
     {"UnknownWindowInRaise", "raise styleMask on v\n", "",
      "hostsim: SCRIPT:1: unknown window 'v'\n"},
     {"UnknownWindowInLog", "log v all\n", "", "hostsim: SCRIPT:1: unknown window 'v'\n"},
-    {"LogTakesOnlyAll", "window w\nlog w everything\n", "",
-     "hostsim: SCRIPT:2: unexpected 'everything'\n"},
     // The application has no toolbar or screen: with all, application is a window name.
     {"LogApplicationAll", "log application all\n", "",
      "hostsim: SCRIPT:1: unknown window 'application'\n"},

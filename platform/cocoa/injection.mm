@@ -35,10 +35,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <set>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/cocoa/cocoa_internal.h"
 #include "platform/cocoa/injection.h"
@@ -63,13 +66,18 @@ thread_local id tPendingRaise = nil;  // what the method the lookup answered rai
 std::vector<SeamSend>* gSends = new std::vector<SeamSend>;  // every seam send, in order
 
 struct Injection {
-  id target;  // nil: any watched object
-  std::string selector;
-  id raised;  // made when armed, retained until fired or cleared
+  uint64_t armed;  // its place in the order injections were armed
+  id target;       // nil: any watched object
+  id raised;       // made when armed, retained until fired or cleared
   int remaining;
 };
 
-std::vector<Injection>* gInjections = new std::vector<Injection>;  // lives for the process
+// The injections not fired yet, by selector, each selector's in the order armed: a
+// send looks at its own selector's only, however many others are armed. Lives for
+// the process.
+using Injections = std::map<std::string, std::deque<Injection>, std::less<>>;
+Injections* gInjections = new Injections;
+uint64_t gInjectionsArmed = 0;
 std::map<id, std::vector<Message>>* gLogs = new std::map<id, std::vector<Message>>;
 std::map<Class, Class>* gWatching = new std::map<Class, Class>;  // class -> its watching subclass
 std::set<Class>* gWatchingClasses = new std::set<Class>;
@@ -146,11 +154,15 @@ bool FromSeam(id self, SEL selector) {
 // The injection armed on target (nil: any receiver) for the selector that is due at
 // this send, taken off the list; nil when none is.
 id TakeDueInjection(id target, const char* name) {
-  for (auto it = gInjections->begin(); it != gInjections->end(); ++it) {
-    if (it->target != target || it->selector != name) continue;
+  auto armed = gInjections->find(std::string_view(name));
+  if (armed == gInjections->end()) return nil;
+  std::deque<Injection>& injections = armed->second;
+  for (auto it = injections.begin(); it != injections.end(); ++it) {
+    if (it->target != target) continue;
     if (--it->remaining > 0) continue;
     id raised = it->raised;
-    gInjections->erase(it);
+    injections.erase(it);
+    if (injections.empty()) gInjections->erase(armed);
     return [raised autorelease];
   }
   return nil;
@@ -325,13 +337,17 @@ Class ClassOfWatched(id self, SEL) { return OriginalClass(self); }
 
 void Forget(id object) {
   gLogs->erase(object);
-  for (auto it = gInjections->begin(); it != gInjections->end();) {
-    if (it->target != object) {
-      ++it;
-      continue;
+  for (auto armed = gInjections->begin(); armed != gInjections->end();) {
+    std::deque<Injection>& injections = armed->second;
+    for (auto it = injections.begin(); it != injections.end();) {
+      if (it->target != object) {
+        ++it;
+        continue;
+      }
+      [it->raised release];
+      it = injections.erase(it);
     }
-    [it->raised release];
-    it = gInjections->erase(it);
+    armed = injections.empty() ? gInjections->erase(armed) : std::next(armed);
   }
 }
 
@@ -444,6 +460,8 @@ std::vector<Message> messageLog(NSObjectRef object) {
   return found != gLogs->end() ? found->second : std::vector<Message>{};
 }
 
+uint64_t lastMessageSequence() { return gSequence; }
+
 void clearMessageLog(NSObjectRef object) {
   auto found = gLogs->find(cocoa::Obj(object));
   if (found != gLogs->end()) found->second.clear();
@@ -464,20 +482,28 @@ void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpe
   id raised = spec.kind == platform_control::RaiseKind::NilObject
                   ? [NilRaiseMarker() retain]
                   : [cocoa::Obj(makeException(spec)) retain];
-  gInjections->push_back(Injection{cocoa::Obj(target), selector, raised, nth < 1 ? 1 : nth});
+  (*gInjections)[selector].push_back(
+      Injection{++gInjectionsArmed, cocoa::Obj(target), raised, nth < 1 ? 1 : nth});
 }
 
 void clearInjections() {
-  for (const Injection& injection : *gInjections) [injection.raised release];
+  for (const auto& [selector, injections] : *gInjections) {
+    for (const Injection& injection : injections) [injection.raised release];
+  }
   gInjections->clear();
   gSends->clear();
 }
 
 std::vector<ArmedInjection> armedInjections() {
-  std::vector<ArmedInjection> armed;
-  for (const Injection& injection : *gInjections) {
-    armed.push_back({cocoa::Ref(injection.target), injection.selector});
+  std::vector<std::pair<uint64_t, ArmedInjection>> byOrder;
+  for (const auto& [selector, injections] : *gInjections) {
+    for (const Injection& injection : injections)
+      byOrder.push_back({injection.armed, {cocoa::Ref(injection.target), selector}});
   }
+  std::sort(byOrder.begin(), byOrder.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<ArmedInjection> armed;
+  for (auto& [order, injection] : byOrder) armed.push_back(std::move(injection));
   return armed;
 }
 

@@ -2,11 +2,16 @@
 // of live objects, and message receipt with its log and injected exceptions.
 #include "platform/standin/object.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "platform/common/mask_text.h"
 #include "platform/control.h"
@@ -22,12 +27,15 @@ bool gMessageLogging = true;
 uint64_t gSequence = 0;  // the last recorded send's number; never reset, so numbers stay apart
 
 struct Injection {
+  uint64_t armed;      // its place in the order injections were armed
   NSObjectRef target;  // null: any receiver
-  std::string selector;
   RaiseSpec spec;
   int remaining;  // sends to go; fires when it reaches 0
 };
-std::vector<Injection> gInjections;
+// The injections not fired yet, by selector, each selector's in the order armed: a
+// send looks at its own selector's only, however many others are armed.
+std::map<std::string, std::deque<Injection>, std::less<>> gInjections;
+uint64_t gInjectionsArmed = 0;
 
 struct Send {
   std::string selector;
@@ -42,11 +50,15 @@ std::map<std::string, std::unique_ptr<Class>>& classRegistry() {
 
 // Answers the injection due for this send, taking it out of the list; or nothing.
 std::optional<RaiseSpec> takeDueInjection(PlatformObject* receiver, const char* selector) {
-  for (auto it = gInjections.begin(); it != gInjections.end(); ++it) {
-    if ((it->target != nullptr && it->target != receiver) || it->selector != selector) continue;
+  auto armed = gInjections.find(std::string_view(selector));
+  if (armed == gInjections.end()) return std::nullopt;
+  std::deque<Injection>& injections = armed->second;
+  for (auto it = injections.begin(); it != injections.end(); ++it) {
+    if (it->target != nullptr && it->target != receiver) continue;
     if (--it->remaining > 0) continue;
     RaiseSpec spec = it->spec;
-    gInjections.erase(it);
+    injections.erase(it);
+    if (injections.empty()) gInjections.erase(armed);
     return spec;
   }
   return std::nullopt;
@@ -260,7 +272,7 @@ std::string formatSelector(SELRef selector) { return selectorName(selector); }
 // ---- Control: injections, logs, counts ----
 
 void raiseOnSend(NSObjectRef target, const std::string& selector, const RaiseSpec& spec, int nth) {
-  gInjections.push_back({target, selector, spec, nth < 1 ? 1 : nth});
+  gInjections[selector].push_back({++gInjectionsArmed, target, spec, nth < 1 ? 1 : nth});
 }
 
 void clearInjections() {
@@ -269,9 +281,15 @@ void clearInjections() {
 }
 
 std::vector<ArmedInjection> armedInjections() {
+  std::vector<std::pair<uint64_t, ArmedInjection>> byOrder;
+  for (const auto& [selector, injections] : gInjections) {
+    for (const Injection& injection : injections)
+      byOrder.push_back({injection.armed, {injection.target, selector}});
+  }
+  std::sort(byOrder.begin(), byOrder.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ArmedInjection> armed;
-  for (const Injection& injection : gInjections)
-    armed.push_back({injection.target, injection.selector});
+  for (auto& [order, injection] : byOrder) armed.push_back(std::move(injection));
   return armed;
 }
 
@@ -297,6 +315,8 @@ std::vector<Message> messageLog(NSObjectRef object) {
   }
   return log;
 }
+
+uint64_t lastMessageSequence() { return gSequence; }
 
 void clearMessageLog(NSObjectRef object) {
   if (object != nullptr) object->messages.clear();

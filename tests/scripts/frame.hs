@@ -39,7 +39,6 @@ log inside
 inside.ConstrainWindowToScreenQVR(False)
 log inside
 # A window on no screen is left alone: nothing after screen.
-log w
 w.ConstrainWindowToScreenQVR(True)
 log w
 

@@ -7,12 +7,23 @@ window w frame 100 200 500 400 mask &h000F screen 0 40 1440 838 toolbar shown
 log w all
 w.ConstrainWindowToScreenQVR(True)
 log w all
+
+# Every log takes all the messages sent since the last log of any form, whichever
+# receivers it shows: after log w, log w all shows none of the screen's earlier
+# messages.
+w.ConstrainWindowToScreenQVR(True)
+log w
+log w all
+
 w.ToolbarVisibleQVR = False
 log w all
 
-# The plain log clears only the window's log; the toolbar's waits for the next all.
+# Nor the toolbar's; and a log of NSApp takes the window's and its toolbar's too.
 print w.ToolbarVisibleQVR
 log w
+log w all
+print w.ToolbarVisibleQVR
+log application
 log w all
 
 # A window without a toolbar on no screen has only its own messages.
