@@ -93,7 +93,7 @@ class BadInputFixture : public testing::Test {
     Write("methods_exit.hs", "print 1\nExitQVR()\nprint 2\n");
     Write("methods_loop.hs", "print 1\nFineQVR\nLoopQVR\nprint 2\n");
     for (const char* name : {"CloseOutput", "Stop", "Term", "KillTerm", "Throw", "ThrowInt",
-                             "ScribbleExit", "ScribbleCrash"})
+                             "ScribbleExit", "ScribbleCrash", "RaiseThenExit"})
       Write(std::string("methods_") + name + ".hs",
             std::string("print 1\n") + name + "QVR\nprint 2\n");
     // The built plugin with one field of its ELF header changed: the machine
@@ -462,6 +462,11 @@ const EndingCase kEndingCases[] = {
     // C++ exceptions out of plugin code.
     {"CppExceptionOutOfARegisteredMethod", "run ENDING/methods.so DIR/methods_Throw.hs", 3, "1\n",
      "crash: uncaught C++ exception (std::runtime_error: thrown by ThrowQVR) in ThrowQVR\n"},
+    // A host exception's line, printed as it was raised, stays when the plugin ends
+    // the process in the same call.
+    {"HostExceptionThenExitInOneCall", "run ENDING/methods.so DIR/methods_RaiseThenExit.hs", 3,
+     "1\nexception: NSInternalInconsistencyException: raised, then the end\n",
+     "crash: the plugin ended the process in RaiseThenExitQVR with status 0\n"},
     {"CppExceptionOfNoStandardType", "run ENDING/methods.so DIR/methods_ThrowInt.hs", 3, "1\n",
      "crash: uncaught C++ exception (int) in ThrowIntQVR\n"},
     {"CppExceptionOutOfPluginMain", "run ENDING/throw.so DIR/ok.hs", 3, "",

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/control.h"
+#include "platform/platform.h"
 #include "plugin/rb_records.h"
 
 namespace {
@@ -92,6 +94,17 @@ void ForkMethod() {
     _exit(0);
   }
 }
+// A host exception raised through the host's own entry point, from an exception
+// the companion part turned into a host object, then the process ended, in one
+// call: the exception's line, printed as it is raised, stays.
+REALResolver gResolver = nullptr;
+void RaiseThenExitMethod() {
+  platform_control::RaiseSpec spec;
+  spec.reason = "raised, then the end";
+  void* object = NSException_NewNSExceptionQVR(platform_control::makeException(spec));
+  reinterpret_cast<void (*)(void*)>(gResolver("RuntimeRaiseException"))(object);
+  _exit(0);
+}
 void ScribbleExitMethod() {
   ScribbleSharedPages(0);
   _exit(0);
@@ -114,6 +127,7 @@ REALmethodDefinition gMethods[] = {
     {reinterpret_cast<REALproc>(ThrowMethod), nullptr, "ThrowQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ThrowIntMethod), nullptr, "ThrowIntQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ForkMethod), nullptr, "ForkQVR()", 0, 0, nullptr},
+    {reinterpret_cast<REALproc>(RaiseThenExitMethod), nullptr, "RaiseThenExitQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ScribbleExitMethod), nullptr, "ScribbleExitQVR()", 0, 0, nullptr},
     {reinterpret_cast<REALproc>(ScribbleCrashMethod), nullptr, "ScribbleCrashQVR()", 0, 0, nullptr},
 };
@@ -155,6 +169,9 @@ extern "C" __attribute__((visibility("default"))) void REALPluginMain(REALResolv
 #if defined(ENDING_BAD_DECLARATIONS)
   gLongDeclaration = new std::string("LongQVR(a as " + std::string(200000, 'y') + ")");
   gMethods[1].declaration = gLongDeclaration->c_str();
+#endif
+#if defined(ENDING_METHODS)
+  gResolver = resolver;
 #endif
   auto registerMethod =
       reinterpret_cast<void (*)(REALmethodDefinition*)>(resolver("PluginRegisterMethod"));
