@@ -155,6 +155,12 @@ std::string ElfRefusal(int fd) {
 
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// The loader searches its library path for a name without a '/': a plugin named
+// so is the file in the working folder that hostsim has just opened.
+std::string LoaderPath(const std::string& path) {
+  return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
 // The loader's message with the name it was given replaced by the user's file.
 std::string LoaderMessage(const std::string& loaded, const std::string& path) {
   const char* text = dlerror();
@@ -225,7 +231,7 @@ bool Host::load(const std::string& pluginPath, std::string* error) {
     if (copy >= 0) close(copy);
     return false;
   }
-  std::string path = copy >= 0 ? FdPath(copy) : pluginPath;
+  std::string path = copy >= 0 ? FdPath(copy) : LoaderPath(pluginPath);
   StartPluginGroup();
   EnterPlugin("the plugin's load");
   library_ = OpenLibrary(path);

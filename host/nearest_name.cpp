@@ -44,7 +44,9 @@ std::string NearestName(const std::string& word, const std::vector<std::string>&
 std::string NearestKnown(const std::string& word, const std::vector<std::string>& names) {
   size_t edits = 0;
   std::string nearest = NearestName(word, names, &edits);
-  if (nearest.empty() || edits > std::max<size_t>(2, word.size() / 2)) return "";
+  // Only the part of a long word that NearestName compares counts towards the limit.
+  size_t compared = std::min(word.size(), 2 * kExcerptWhole);
+  if (nearest.empty() || edits > std::max<size_t>(2, compared / 2)) return "";
   return " (the nearest known is " + Excerpt(nearest) + ")";
 }
 

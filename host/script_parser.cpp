@@ -10,6 +10,7 @@
 
 #include "host/excerpt.h"
 #include "host/host_internal.h"
+#include "host/nearest_name.h"
 #include "host/script_error.h"
 
 namespace hostsim::script {
@@ -217,7 +218,9 @@ Statement ParseWindow(Cursor& cursor) {
     } else if (option == "nohandle") {
       Fail("nohandle stands alone: window NAME nohandle");
     } else {
-      Fail("unknown window option " + Excerpt(option));
+      static const std::vector<std::string> kOptions = {
+          "frame", "mask", "screen", "scale", "noscale", "toolbar", "zoomed", "miniaturized"};
+      Fail("unknown window option " + Excerpt(option) + NearestKnown(option, kOptions));
     }
   }
   return window;

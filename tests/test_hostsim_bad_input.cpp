@@ -554,6 +554,30 @@ INSTANTIATE_TEST_SUITE_P(Hostsim, GoodInputTest, testing::ValuesIn(kGoodInputCas
                            return info.param.name;
                          });
 
+// A plugin named without a folder is the file in the working folder, as a script
+// is, also when "--" lets its name begin with '-'.
+TEST_F(BadInputFixture, APluginNamedWithoutAFolderIsTheWorkingFoldersFile) {
+  fs::copy_file(PLUGIN_PATH, dir_ + "/plain.so");
+  fs::copy_file(PLUGIN_PATH, dir_ + "/-window.so");
+  const struct {
+    const char* arguments;
+    const char* out;  // the start of standard output
+  } cases[] = {
+      {"run plain.so ok.hs", "1\n"},
+      {"run -- -window.so ok.hs", "1\n"},
+      {"inspect plain.so", "route: "},
+  };
+  for (const auto& c : cases) {
+    std::string command = "cd " + dir_ + " && TMPDIR=" + tmp() + " timeout -s KILL 60 " +
+                          HOSTSIM_PATH + " " + c.arguments + " </dev/null >out.txt 2>err.txt";
+    int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+        << c.arguments << ": " << ReadFile(dir_ + "/err.txt");
+    EXPECT_EQ(ReadFile(dir_ + "/out.txt").rfind(c.out, 0), 0u)
+        << c.arguments << ": " << ReadFile(dir_ + "/out.txt").substr(0, 200);
+  }
+}
+
 // A run killed while its script runs: the plugin's copy was never in the
 // temporary folder, so the kill leaves nothing there.
 TEST_F(BadInputFixture, RunKilledMidScriptLeavesNothingInTheTemporaryFolder) {
