@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# The Cocoa backend defines every operation the seam declares. Compiles the Mac
-# plugin's platform units (the CMakeLists' Apple branch: platformcocoa) with the
-# Mach-O toolchain of scripts/macho-check.sh (cmake/macho-i386.cmake) into OUT
-# (default build/macho-seam), with JOBS parallel jobs (scripts/jobs.sh), then
-# checks that their objects define each operation of the seam, as the built
-# rows_json prints them (ROWS_JSON, default tools/rows_json of $BUILD_DIR or of
-# build/): every message's operation (platform/seam_messages.h) and every
-# operation of kBackend (platform/seam_operations.h: the Objective-C objects,
-# Foundation, the exception runtime and AppKit; those of kSystem, Core
-# Foundation and the File Manager, come from macOS itself).
+# The backends define the seam's operations, as the built rows_json prints them
+# (ROWS_JSON, default tools/rows_json of $BUILD_DIR or of build/): each message's
+# operation (platform/seam_messages.h) and each operation that sends no message
+# (platform/seam_operations.h).
+#
+# The Cocoa backend: compiles the Mac plugin's platform units (the CMakeLists'
+# Apple branch: platformcocoa) with the Mach-O toolchain of scripts/macho-check.sh
+# (cmake/macho-i386.cmake) into OUT (default build/macho-seam), with JOBS parallel
+# jobs (scripts/jobs.sh), then checks that their objects define every message's
+# operation and every operation of kBackend (the Objective-C objects, Foundation,
+# the exception runtime and AppKit; those of kSystem, Core Foundation and the File
+# Manager, come from macOS itself).
+#
+# The stand-in's library: every operation named for a class (Class_name) that it
+# defines is a row. The operations are declared from the rows (platform/platform.h
+# expands them); one declared and defined by hand, past the rows, sends a message
+# that the Mac declarations, the Cocoa backend and its injection know nothing of.
 #
 #   scripts/cocoa-seam-symbols.sh [OUT]              the check (CTest: cocoa.seam_symbols)
 #   scripts/cocoa-seam-symbols.sh --self-test [OUT]  the check on planted copies of the
 #       objects, each with one operation's definition renamed away: each copy must be
 #       refused, naming the operation (CTest: cocoa.seam_symbols_self_test)
-# Prints one summary line, or the missing operations.
+#   scripts/cocoa-seam-symbols.sh --standin LIBRARY  the stand-in's check (CTest:
+#       standin.seam_symbols)
+# Prints one summary line, or the operations at fault.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 self_test=
+standin=
 if [ "${1:-}" = --self-test ]; then self_test=1; shift; fi
+if [ "${1:-}" = --standin ]; then standin=${2:?--standin takes the stand-in library}; shift 2; fi
 out=${1:-$root/build/macho-seam}
 rows_json=${ROWS_JSON:-${BUILD_DIR:-$root/build}/tools/rows_json}
 
@@ -28,6 +39,24 @@ for tool in clang clang++ llvm-nm llvm-objcopy python3; do
 done
 [ -x "$rows_json" ] || fail "no $rows_json; build first (scripts/build.sh), or name it in ROWS_JSON"
 . "$root/scripts/jobs.sh"
+
+# The stand-in's operations named for a class that are no row, one a line.
+if [ -n "$standin" ]; then
+  [ -f "$standin" ] || fail "no stand-in library $standin; build first (scripts/build.sh)"
+  rows=$("$rows_json" | python3 -c '
+import json, sys
+rows = json.load(sys.stdin)
+print("\n".join(sorted({r["operation"] for r in rows["messages"] + rows["operations"]})))')
+  [ -n "$rows" ] || fail "$rows_json printed no operations"
+  defined=$(llvm-nm --defined-only --extern-only --just-symbol-name "$standin" | grep -E '^NS[A-Za-z]+_' | sort -u)
+  extra=$(comm -13 <(echo "$rows") <(echo "$defined"))
+  if [ -n "$extra" ]; then
+    fail "operations that the stand-in defines and that are no row of platform/seam_messages.h or platform/seam_operations.h (declared by hand, past the rows):
+$extra"
+  fi
+  echo "cocoa-seam-symbols: the stand-in defines $(grep -c . <<<"$defined") operations named for a class, each a row"
+  exit 0
+fi
 
 # The seam's operations that the Cocoa backend must define, one a line.
 declared=$("$rows_json" | python3 -c '

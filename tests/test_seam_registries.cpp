@@ -1,8 +1,8 @@
 // What must follow the seam's messages (platform/seam_messages.h) and is not made
-// from them: no operation of platform/platform.h that sends a message is declared
-// there by hand, past the rows; the Mac declarations under cmake/macos/include
-// declare every message on its receiver's class. Each failure names what is
-// missing and where.
+// from them: the Mac declarations under cmake/macos/include declare every message
+// on its receiver's class. Each failure names what is missing and where. (That no
+// operation is declared by hand past the rows is the stand-in library's check,
+// standin.seam_symbols, on its symbols.)
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,20 +34,6 @@ std::vector<std::string> Matches(const std::string& text, const std::string& pat
     found.push_back((*it)[1]);
   }
   return found;
-}
-
-// The seam operations declared by hand in a header, named for an Objective-C class
-// (Class_selector), that are not rows of the operations that send no message
-// (platform/seam_operations.h): each one a message.
-std::vector<std::string> MessageOperations(const std::string& header) {
-  std::set<std::string> notMessages;
-  for (const PlatformSeamOperation& op : kPlatformSeamOperations) notMessages.insert(op.operation);
-  std::vector<std::string> operations;
-  for (const std::string& name :
-       Matches(CodeOnly(header), R"(^[A-Za-z][\w \*]*?\b(NS[A-Za-z]+_\w+)\()")) {
-    if (notMessages.count(name) == 0) operations.push_back(name);
-  }
-  return operations;
 }
 
 struct MacClass {
@@ -106,18 +92,6 @@ std::string MacHeaders() {
          ReadSource("cmake/macos/include/AppKit/SeamMessages.h");
 }
 
-// The operations are declared from the rows; one declared by hand, named for a
-// class, sends a message the rows do not know of.
-TEST(SeamMessages, EveryMessageOperationOfTheSeamHasARow) {
-  std::set<std::string> rows;
-  for (const PlatformSeamMessage& m : kPlatformSeamMessages) rows.insert(m.operation);
-  for (const std::string& operation : MessageOperations(ReadSource("platform/platform.h"))) {
-    EXPECT_EQ(rows.count(operation), 1u)
-        << operation << " is declared by hand in platform/platform.h and has no row in "
-        << "platform/seam_messages.h, which declares every message's operation";
-  }
-}
-
 TEST(SeamMessages, MacDeclarationsDeclareEveryMessage) {
   const std::map<std::string, MacClass> classes = MacClasses(MacHeaders());
   ASSERT_EQ(classes.count("NSWindow"), 1u) << "no NSWindow read from cmake/macos/include";
@@ -132,12 +106,7 @@ TEST(SeamMessages, MacDeclarationsDeclareEveryMessage) {
 }
 
 // The readers themselves, on small texts where the answer is known.
-TEST(SeamMessagesReaders, ReadOperationsRowsAndDeclarations) {
-  EXPECT_EQ(MessageOperations("// NSWindow_old(x)\nPlatformBOOL NSWindow_isZoomed(NSWindowRef w);\n"
-                              "void NSWindow_setFrame_display(NSWindowRef window,\n"
-                              "    PlatformRect f);\nNSStringRef NSString_empty(void);\n"
-                              "  return NSWindow_frame(w);\n"),
-            (std::vector<std::string>{"NSWindow_isZoomed", "NSWindow_setFrame_display"}));
+TEST(SeamMessagesReaders, ReadMacDeclarations) {
   const std::map<std::string, MacClass> classes = MacClasses(
       "#define MACOS_CLASS(name, super) \\\n  @interface name : super\n"
       "MACOS_CLASS_ROOT(NSObject)\n+ (Class)class;\n- (id)retain;\n@end\n"
